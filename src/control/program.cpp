@@ -1,0 +1,20 @@
+#include "control/program.h"
+
+#include "console/number_entry.h"
+#include "console/program_exit.h"
+#include "console/text_console.h"
+#include "control/main_loop.h"
+#include "plot/graph_surface.h"
+
+int RunProgram(KeySource& keys, TextPresenter& text,
+               SurfacePresenter& graphics) {
+  try {
+    TextConsole console(keys, text);
+    NumberEntry entry(console);
+    GraphSurface surface(console, graphics);
+    RunIo io{console, entry, surface};
+    MainLoop(io);
+  } catch (const ProgramExit& exit) {
+    return exit.code;
+  }
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// A 16-colour pixel surface: one colour number (0..15) per pixel, row by
+// row from the top left.
+struct Framebuffer {
+  int width = 640;
+  int height = 480;
+  std::vector<std::uint8_t> pixels =
+      std::vector<std::uint8_t>(static_cast<std::size_t>(640 * 480), 0);
+
+  Framebuffer() = default;
+  Framebuffer(int w, int h)
+      : width(w), height(h),
+        pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0) {}
+
+  std::uint8_t at(int x, int y) const {
+    return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                  static_cast<std::size_t>(x)];
+  }
+  void set(int x, int y, std::uint8_t colour) {
+    pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+           static_cast<std::size_t>(x)] = colour;
+  }
+};
+
+// A text drawn on the surface, kept so that a frontend that cannot show
+// pixels can write it as characters at its place.
+struct SurfaceText {
+  int x = 0;  // top-left corner of the first 8 x 8 character cell
+  int y = 0;
+  std::uint8_t colour = 15;
+  std::string text;  // code page 866
+};

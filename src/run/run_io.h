@@ -1,0 +1,12 @@
+#pragma once
+
+#include "console/number_entry.h"
+#include "console/text_console.h"
+#include "plot/graph_surface.h"
+
+// The services every phase of a run talks to.
+struct RunIo {
+  TextConsole& console;
+  NumberEntry& entry;
+  GraphSurface& surface;
+};

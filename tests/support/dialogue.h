@@ -1,0 +1,97 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/key_source.h"
+#include "console/text_presenter.h"
+#include "plot/surface_presenter.h"
+
+// A headless frontend driven by a script. Each step is one wait of the
+// program: when the program blocks for its first key, the step's check runs
+// against what was presented last, then the step's keys are delivered.
+// When the script runs out, the keyboard reports the end of input, which
+// ends the program like Ctrl-Break, so a test never hangs.
+class Dialogue : public KeySource, public TextPresenter, public SurfacePresenter {
+ public:
+  struct View {
+    const TextScreen* text = nullptr;          // last presented text screen
+    const Framebuffer* pixels = nullptr;       // set while graphics are shown
+    const std::vector<SurfaceText>* texts = nullptr;
+
+    // Row `row` (1..25) as UTF-8, trailing blanks removed.
+    std::string row(int row) const;
+    // `length` cells from (column, row) as UTF-8, blanks kept.
+    std::string at(int column, int row, int length) const;
+    int colourAt(int column, int row) const;
+    int cursorColumn() const { return text->cursorColumn; }
+    int cursorRow() const { return text->cursorRow; }
+    bool graphics() const { return pixels != nullptr; }
+    // The whole screen, one line per row, for failure messages.
+    std::string dump() const;
+  };
+  using Check = std::function<void(const View&)>;
+
+  // Adds a step that checks the screen and delivers nothing yet; the keys
+  // added after it belong to it.
+  Dialogue& expect(Check check);
+  // Typed characters (UTF-8, turned into code page 866; "\r" is Enter).
+  Dialogue& type(std::string_view utf8);
+  // One character or control code.
+  Dialogue& key(std::uint8_t code);
+  // A key without a character with its PC scan code.
+  Dialogue& noCharKey(std::uint8_t scan);
+  Dialogue& ctrlBreak();
+
+  // Graphics open result code (0 = success).
+  void setGraphicsResult(int code) { graphicsResult_ = code; }
+
+  // Runs the whole program; returns its exit code.
+  int run();
+
+  // Whether every step was used before the program ended.
+  bool scriptFinished() const { return next_ == steps_.size(); }
+  // How many blocking reads the program made.
+  int reads() const { return reads_; }
+  const TextScreen& lastText() const { return lastText_; }
+  const Framebuffer* lastPixels() const {
+    return graphicsShown_ ? &lastPixels_ : nullptr;
+  }
+
+  // KeySource
+  KeyEvent readKey() override;
+  // TextPresenter
+  void presentText(const TextScreen& screen) override;
+  // SurfacePresenter
+  int enterGraphics() override;
+  void presentSurface(const Framebuffer& pixels,
+                      const std::vector<SurfaceText>& texts) override;
+  void leaveGraphics() override;
+
+ private:
+  struct Step {
+    Check check;
+    std::vector<KeyEvent> keys;
+  };
+  Step& current();
+
+  std::vector<Step> steps_;
+  std::size_t next_ = 0;
+  std::vector<KeyEvent> pending_;
+  std::size_t pendingPos_ = 0;
+  TextScreen lastText_;
+  Framebuffer lastPixels_;
+  std::vector<SurfaceText> lastTexts_;
+  bool graphicsShown_ = false;
+  int graphicsResult_ = 0;
+  int reads_ = 0;
+};
+
+// UTF-8 text of a code-page-866 string.
+std::string Utf8FromCp866(std::string_view cp866);
+// Code-page-866 bytes of a UTF-8 string (characters without a code dropped).
+std::string Cp866FromUtf8(std::string_view utf8);
