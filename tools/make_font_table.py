@@ -193,7 +193,8 @@ def main():
         rows = ', '.join(f'0x{r:02X}' for r in table[byte])
         what = 'blank' if u is None else f'U+{u:04X}'
         if u is not None and u >= 0x20 and u != 0x7F:
-            what += f' {chr(u)}'
+            # Quoted, so that a backslash does not continue the comment.
+            what += f" '{chr(u)}'"
         out.append(f'    {{{{{rows}}}}},  // 0x{byte:02X} {what}')
     out.append('}};')
     text = '\n'.join(out) + '\n'
