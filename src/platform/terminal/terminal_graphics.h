@@ -1,0 +1,38 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "plot/framebuffer.h"
+#include "platform/terminal/terminal_channel.h"
+
+// Shows the 640 x 480 graphics surface in the terminal the program runs in:
+// as sixel or kitty pixels where the terminal can show them, otherwise as a
+// picture of Unicode symbols over the terminal's cells.
+class TerminalGraphics {
+ public:
+  explicit TerminalGraphics(TerminalChannel& channel);
+  ~TerminalGraphics();
+  TerminalGraphics(const TerminalGraphics&) = delete;
+  TerminalGraphics& operator=(const TerminalGraphics&) = delete;
+
+  // Picks how to show the surface (asking the terminal on the first call
+  // only) and clears the screen for it. Always 0: every terminal that shows
+  // the text screens shows at least the symbol picture.
+  int enter();
+
+  // Writes the picture when it differs from the one last written, or after
+  // resized(). Call before each blocking key read.
+  void present(const Framebuffer& pixels, const std::vector<SurfaceText>& texts);
+
+  // Takes the picture down and leaves an empty screen for the text screens.
+  void leave();
+
+  // The terminal's window changed size: the next present redraws, with the
+  // scale or symbol grid recomputed from the new size.
+  void resized();
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
