@@ -1,0 +1,23 @@
+#!/bin/sh
+# Installs what building (and, with "test", testing) needs on Debian,
+# through sudo when not run as root. Does nothing when all is there.
+set -eu
+
+packages="g++ cmake ninja-build libsdl2-dev zlib1g-dev"
+if [ "${1:-}" = "test" ]; then
+  packages="$packages libgtest-dev libgmock-dev libbenchmark-dev tmux xvfb \
+    xterm xdotool imagemagick x11-apps clang clang-tidy clang-format \
+    libclang-rt-14-dev python3"
+fi
+
+missing=""
+for p in $packages; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" ||
+    missing="$missing $p"
+done
+[ -z "$missing" ] && exit 0
+
+if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
+echo "Installing:$missing"
+$sudo apt-get update -q
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends $missing

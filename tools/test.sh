@@ -1,0 +1,45 @@
+#!/bin/sh
+# Builds everything and runs every check: formatting, the test suite with
+# g++, the fuzzers for a bounded time, clang-tidy, and the test suite again
+# under AddressSanitizer and UndefinedBehaviorSanitizer (clang).
+set -eu
+cd "$(dirname "$0")/.."
+tools/install-deps.sh test
+jobs=$(nproc)
+fuzz_seconds=${BANDGAP_FUZZ_SECONDS:-60}
+
+sources=$(git ls-files 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' \
+  'bench/*.cpp' 'fuzz/*.cpp' | grep -v '/font8x')
+
+echo "== formatting"
+# shellcheck disable=SC2086
+clang-format --dry-run --Werror $sources
+
+echo "== g++ build and tests"
+cmake -S . -B build -G Ninja -DCMAKE_CXX_COMPILER=g++ -DBANDGAP_TESTS=ON \
+  -DBANDGAP_BENCHMARKS=ON >/dev/null
+cmake --build build -j "$jobs"
+ctest --test-dir build -j "$jobs" --output-on-failure --timeout 300
+
+echo "== fuzzers (${fuzz_seconds}s each)"
+cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
+  -DBANDGAP_FUZZ=ON -DBANDGAP_TESTS=OFF -DBANDGAP_WINDOW=OFF >/dev/null
+cmake --build build-fuzz -j "$jobs"
+for fuzzer in build-fuzz/fuzz/*_fuzz; do
+  "$fuzzer" -max_total_time="$fuzz_seconds" -print_final_stats=0 2>&1 | tail -n 3
+done
+
+echo "== clang with AddressSanitizer and UBSan"
+cmake -S . -B build-asan -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
+  -DBANDGAP_SANITIZE=ON -DBANDGAP_TESTS=ON >/dev/null
+cmake --build build-asan -j "$jobs"
+
+echo "== clang-tidy"
+# shellcheck disable=SC2046
+run-clang-tidy -quiet -p build-asan -j "$jobs" \
+  $(git ls-files 'src/*.cpp' | grep -v '/font8x') >build-asan/clang-tidy.log 2>&1 ||
+  { grep -E 'error:|warning:' build-asan/clang-tidy.log | sort -u; exit 1; }
+
+echo "== sanitized tests"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir build-asan -j "$jobs" --output-on-failure --timeout 300
