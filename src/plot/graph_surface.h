@@ -45,6 +45,7 @@ class GraphSurface : public DisplayOwner {
  private:
   void requireOpen();
   void plot(int x, int y);
+  void drawLine(int x1, int y1, int x2, int y2);
 
   TextConsole& console_;
   SurfacePresenter& presenter_;

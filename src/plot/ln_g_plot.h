@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "console/extended.h"
@@ -12,6 +13,21 @@ struct PlotPoint {
   Extended invT = 0;
   Extended lnG = 0;
 };
+
+// A pixel of the plot: signed 16-bit coordinates.
+struct PlotPixel {
+  int x = 0;
+  int y = 0;
+};
+
+// v rounded to the nearest 32-bit integer, a half to the even neighbour.
+// NaN and values that round outside 32 bits give INT32_MIN, the value the
+// x87's own conversion gives for them.
+std::int32_t RoundHalfEven32(Extended v);
+
+// Where a reading is drawn: x = R(1000000 * 1/T - 2780) and
+// y = 1000 - R(100 * ln G), each as its low 16 bits.
+PlotPixel PlotPosition(const PlotPoint& point);
 
 // The plot phase: opens the surface, draws the axes, the scale and the
 // broken line through `points` (from the last to the first), waits for Esc
