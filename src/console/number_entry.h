@@ -33,6 +33,14 @@ class NumberEntry {
   std::int16_t takeStatus();
 
  private:
+  RealValue readNumber();
+  // Drops up to and including the next line end, reading a line if none is
+  // pending.
+  void dropLine();
+  // The next pending character, reading a new line when none is left.
+  char nextChar();
+  char peekChar();
+
   TextConsole& console_;
   std::string line_;  // the current typed line, ending in 13 10
   std::size_t position_ = 0;
