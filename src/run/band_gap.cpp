@@ -1,0 +1,139 @@
+#include "run/band_gap.h"
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "console/cp866.h"
+#include "console/extended.h"
+#include "console/fixed_format.h"
+#include "console/real_value.h"
+#include "run/entry_error_message.h"
+
+namespace {
+
+// 2 * 8.62e-5 eV/K, twice Boltzmann's constant as the lab sheet rounds it.
+constexpr Extended kTwiceBoltzmann = 0.0001724L;
+
+// The range the plot covers; a point read off it must lie inside.
+constexpr Extended kLnLowest = 7.6635L;
+constexpr Extended kLnHighest = 9.6631L;
+constexpr Extended kInvTLowest = 0.0028L;
+constexpr Extended kInvTHighest = 0.0034L;
+
+struct PointEntry {
+  int promptRow;
+  int echoRow;
+  int firstBlankColumn;  // 17 blanks here before the prompt
+  int firstBlankRow;
+  std::string_view prompt;
+  Extended lowest;
+  Extended highest;
+  int errorBlanks;  // blanks over the prompt row before the error lines
+  bool confirmed;
+};
+
+constexpr auto kLn1 = cp866::Encode(" Введите значение ln1");
+constexpr auto kInvT1 = cp866::Encode(" Введите значение 1/T1");
+constexpr auto kLn2 = cp866::Encode(" Введите значение ln2");
+constexpr auto kInvT2 = cp866::Encode(" Введите значение 1/T2");
+
+constexpr PointEntry kLn1Entry{2, 3, 1, 3, kLn1, kLnLowest, kLnHighest, 31, false};
+constexpr PointEntry kInvT1Entry{4, 5, 1, 5, kInvT1, kInvTLowest, kInvTHighest, 68, true};
+constexpr PointEntry kLn2Entry{6, 7, 1, 6, kLn2, kLnLowest, kLnHighest, 31, false};
+constexpr PointEntry kInvT2Entry{8, 9, 1, 9, kInvT2, kInvTLowest, kInvTHighest, 68, true};
+
+bool IsYes(int c) { return c == 'Y' || c == 'y'; }
+
+// The opening question; true when the student wants the evaluation.
+bool WantsEvaluation(RunIo& io) {
+  TextConsole& c = io.console;
+  for (;;) {
+    c.setColour(10);
+    c.writeLineAt(5, 5, cp866::Encode("рассчитывать ширину запрещенной зоны:  "
+                                      "Да-y, Нет-n ?"));
+    const std::uint8_t answer = io.entry.readCharacter();
+    if (answer == 'n' || answer == 'N') return false;
+    if (IsYes(answer)) return true;
+    c.blankRun(5, 5, 56);
+    c.moveTo(5, 5);
+    c.setColour(4);
+    c.writeLine(
+        cp866::Encode("не правильно набран символ,нажмите любую клавишу "));
+    c.blankRun(1, 6, 56);
+    c.readKey();
+    c.blankRun(5, 5, 56);
+  }
+}
+
+// Asks for one point coordinate until it is a number inside its range (and,
+// for 1/T2, differs from 1/T1, which would make Eg's divisor zero).
+RealValue EnterPoint(RunIo& io, const PointEntry& e,
+                     std::optional<RealValue> mustDifferFrom = std::nullopt) {
+  TextConsole& c = io.console;
+  for (;;) {
+    bool rejected = false;
+    c.setColour(10);
+    c.blankRun(e.firstBlankColumn, e.firstBlankRow, 17);
+    c.blankRun(2, e.promptRow, 52);
+    c.blankRun(2, e.echoRow, 52);
+    c.writeLineAt(2, e.promptRow, e.prompt);
+    RealValue x = io.entry.readNumberDiscardRest();
+    std::int16_t status = io.entry.takeStatus();
+    if (e.confirmed) {
+      c.blankRun(2, e.promptRow, 52);
+      c.writeLineAt(2, e.promptRow,
+                    cp866::Encode("если вы уверены в набранном числе "
+                                  "ДА-Y,Нет-N "));
+      if (!IsYes(c.readKey())) {
+        // The second try is taken as typed, without another confirmation.
+        c.writeLine(e.prompt);
+        x = io.entry.readNumberDiscardRest();
+        status = io.entry.takeStatus();
+      }
+    }
+    auto showError = [&] {
+      rejected = true;
+      c.blankRun(2, e.promptRow, e.errorBlanks);
+      c.blankRun(1, e.echoRow, 32);
+      c.moveTo(2, e.promptRow);
+      c.setColour(4);
+      ShowEntryErrorMessage(c, 2, e.promptRow, e.echoRow);
+    };
+    // Both tests run for a failed read too, so it shows the error twice.
+    if (x.value() > e.highest || status != 0) showError();
+    if (x.value() < e.lowest || status != 0) showError();
+    if (!rejected && status == 0 && mustDifferFrom && x == *mustDifferFrom) {
+      showError();
+    }
+    if (!rejected && status == 0) return x;
+  }
+}
+
+}  // namespace
+
+void BandGapEvaluation(RunIo& io) {
+  if (!WantsEvaluation(io)) return;
+  TextConsole& c = io.console;
+  c.clearScreen();
+  const RealValue ln1 = EnterPoint(io, kLn1Entry);
+  const RealValue invT1 = EnterPoint(io, kInvT1Entry);
+  const RealValue ln2 = EnterPoint(io, kLn2Entry);
+  const RealValue invT2 = EnterPoint(io, kInvT2Entry, invT1);
+
+  const RealValue eg =
+      RealValue::store(((ln1.value() - ln2.value()) * kTwiceBoltzmann) /
+                       (invT2.value() - invT1.value()));
+
+  c.endLine();
+  c.setColour(11);
+  c.writeLine(cp866::Encode(" Eg=2*8.62*0.00001*(ln1-ln2)/(1/T2-1/T1)"));
+  c.endLine();
+  c.write(cp866::Encode("ширина запрещенной зоны Eg="));
+  c.write(FixedFormat(eg, 8, 4));
+  c.writeLine(cp866::Encode("эВ"));
+  c.endLine();
+  c.setColour(10);
+  c.writeLine(cp866::Encode("для продолжения работы нажмите ESC"));
+  c.readKeysUntilEsc();
+}

@@ -1,0 +1,27 @@
+#include "run/measurement_run.h"
+
+#include <vector>
+
+#include "plot/ln_g_plot.h"
+#include "run/band_gap.h"
+#include "run/dimensions_entry.h"
+#include "run/reading_series.h"
+#include "run/results_table.h"
+#include "run/temperature_series.h"
+
+void MeasurementRun(RunIo& io, RealValue current) {
+  ReadingSeries series;
+  const int n = TemperatureSeries(io, series, current);
+  const SampleDimensions dimensions = EnterDimensions(io);
+  DeriveQuantities(series, n, current, dimensions);
+  ShowResultsTable(io.console, series, n);
+
+  std::vector<PlotPoint> points;
+  points.reserve(static_cast<std::size_t>(n));
+  for (int j = 1; j <= n; ++j) {
+    points.push_back({series.invT[j].value(), series.lnG[j].value()});
+  }
+  ShowLnGPlot(io.surface, io.console, points);
+
+  BandGapEvaluation(io);
+}

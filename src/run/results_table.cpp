@@ -1,0 +1,52 @@
+#include "run/results_table.h"
+
+#include <cmath>
+#include <string>
+
+#include "console/cp866.h"
+#include "console/extended.h"
+#include "console/fixed_format.h"
+
+void DeriveQuantities(ReadingSeries& s, int n, RealValue current,
+                      const SampleDimensions& d) {
+  for (int j = 1; j <= n; ++j) {
+    const Extended currentTimesLength = current.value() * d.l.value();
+    const Extended crossSection = d.a.value() * d.b.value();
+    const Extended divisor = crossSection * s.U[j].value();
+    s.G[j] = RealValue::store((currentTimesLength / divisor) * 1000.0L);
+  }
+  for (int j = 1; j <= n; ++j) {
+    s.lnG[j] = RealValue::store(std::log(s.G[j].value()));
+  }
+  for (int j = 1; j <= n; ++j) {
+    s.invT[j] = RealValue::store(1.0L / s.TK[j].value());
+  }
+}
+
+void ShowResultsTable(TextConsole& c, const ReadingSeries& s, int n) {
+  const std::string stars(71, '*');
+  c.clearScreen();
+  c.setColour(7);
+  c.writeLine(stars);
+  c.writeLine(cp866::Encode("*ТЕМПЕРАТУРА,°С * G,1/Om*m *ТЕМПЕРАТУРА,K "
+                            "*ЗНАЧЕНИЕ 1/T * ЗНАЧЕНИЕ LNG*"));
+  c.writeLine(stars);
+  for (int j = 1; j <= n; ++j) {
+    // Values wider than the field are written whole, shifting the rest of
+    // the row; the dot runs keep their lengths.
+    c.write(FixedFormat(s.tC[j], 8, 6));
+    c.write(".......");
+    c.write(FixedFormat(s.G[j], 8, 6));
+    c.write("...");
+    c.write(FixedFormat(s.TK[j], 8, 6));
+    c.write("....");
+    c.write(FixedFormat(s.invT[j], 8, 6));
+    c.write(".......");
+    c.write(FixedFormat(s.lnG[j], 8, 6));
+    c.endLine();
+  }
+  c.setColour(9);
+  c.writeLineAt(10, 18, cp866::Encode("G=I*l/a*b*U"));
+  c.writeLineAt(10, 20, cp866::Encode("для вывода графика нажмите ESC"));
+  c.readKeysUntilEsc();
+}

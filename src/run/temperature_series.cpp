@@ -1,0 +1,121 @@
+#include "run/temperature_series.h"
+
+#include <string>
+
+#include "console/cp866.h"
+#include "console/fixed_format.h"
+#include "run/sample_model.h"
+
+namespace {
+
+constexpr int kEsc = 27;
+
+void DrawHeader(TextConsole& c) {
+  c.clearScreen();
+  c.setColour(14);
+  c.writeLineAt(5, 9, cp866::Encode("mA"));
+  c.writeLineAt(20, 9, cp866::Encode("V"));
+  c.writeLineAt(35, 9, cp866::Encode("°C"));
+  c.setColour(10);
+  c.writeLineAt(50, 7, cp866::Encode("предыдущие значения"));
+  c.setColour(14);
+  c.writeLineAt(50, 9, cp866::Encode("°C"));
+  c.writeLineAt(65, 9, cp866::Encode("V"));
+  c.moveTo(15, 7);
+  c.setColour(10);
+  c.writeLine(cp866::Encode("текущие значения"));
+}
+
+// The lengths of the three blank runs on rows 2, 3 and 4 that clear the
+// echo of the typed line; the first reading and the later ones differ.
+struct EchoBlanks {
+  int beforeMessage[3];
+  int afterEntry;
+};
+
+void ShowMismatch(TextConsole& c, RealValue expected, const EchoBlanks& b) {
+  c.blankRun(1, 2, b.beforeMessage[0]);
+  c.blankRun(1, 3, b.beforeMessage[1]);
+  c.blankRun(1, 4, b.beforeMessage[2]);
+  c.setColour(4);
+  const std::string value = FixedFormat(expected, 8, 4);
+  c.moveTo(40, 2);
+  c.write(cp866::Encode("необходимо ввести число "));
+  c.write(value);
+  c.endLine();
+  c.moveTo(40, 3);
+  c.write(cp866::Encode("нажмите Enter и введите "));
+  c.write(value);
+  c.endLine();
+  c.readKey();
+  c.blankRun(40, 2, 38);
+  c.blankRun(40, 3, 38);
+}
+
+// Asks for temperature k until the prescribed one is typed.
+void EnterTemperature(RunIo& io, ReadingSeries& s, int k,
+                      const EchoBlanks& blanks) {
+  TextConsole& c = io.console;
+  const RealValue expected = PrescribedTemperatures()[k];
+  for (;;) {
+    c.setColour(15);
+    c.writeLineAt(5, 1,
+                  cp866::Encode("введите температуру в °C в диапазоне от 25 "
+                                "до 80"));
+    s.tC[k] = io.entry.readNumberKeepRest();
+    const std::int16_t status = io.entry.takeStatus();
+    const bool mismatch = !(s.tC[k] == expected);
+    if (mismatch || status != 0) ShowMismatch(c, expected, blanks);
+    c.blankRun(1, 2, blanks.afterEntry);
+    c.blankRun(1, 3, blanks.afterEntry);
+    c.blankRun(1, 4, blanks.afterEntry);
+    if (!mismatch) return;
+  }
+}
+
+}  // namespace
+
+int TemperatureSeries(RunIo& io, ReadingSeries& s, RealValue current) {
+  TextConsole& c = io.console;
+  DrawHeader(c);
+
+  const std::string currentText = FixedFormat(current, 4, 2);
+  // Row 10 is written over in place; a shorter voltage than the last one
+  // would otherwise leave the old one's tail standing after it.
+  std::size_t shownVoltageWidth = 0;
+  auto showCurrentLine = [&](int k) {
+    c.setColour(15);
+    c.writeLineAt(5, 10, currentText);
+    if (shownVoltageWidth > 0) {
+      c.blankRun(20, 10, static_cast<int>(shownVoltageWidth));
+    }
+    const std::string voltage = FixedFormat(s.U[k], 4, 2);
+    c.writeLineAt(20, 10, voltage);
+    shownVoltageWidth = voltage.size();
+    c.writeLineAt(35, 10, FixedFormat(s.tC[k], 4, 2));
+  };
+
+  EnterTemperature(io, s, 1, {{9, 9, 9}, 10});
+  ModelReading(s, 1, current);
+  showCurrentLine(1);
+
+  int k = 2;
+  for (;;) {
+    EnterTemperature(io, s, k, {{9, 9, 10}, 9});
+    ModelReading(s, k, current);
+    showCurrentLine(k);
+    c.writeLineAt(50, k + 8, FixedFormat(s.tC[k - 1], 4, 2));
+    c.writeLineAt(65, k + 8, FixedFormat(s.U[k - 1], 4, 2));
+    c.setColour(10);
+    c.writeLineAt(6, 18, cp866::Encode("продолжить ввод значений температуры"));
+    c.writeLineAt(6, 19, cp866::Encode("нет -Esc ;да-Enter"));
+    ++k;
+    if (k == PrescribedTemperatures().kCount + 1) {
+      c.setColour(9);
+      c.writeLineAt(6, 21, cp866::Encode("для продолжения работы нажмите Enter"));
+      c.readKey();
+    }
+    const int key = c.readKey();
+    if (key == kEsc || k > PrescribedTemperatures().kCount) return k - 1;
+  }
+}
