@@ -50,11 +50,13 @@ void GraphSurface::presentDisplay() {
 }
 
 void GraphSurface::surrenderDisplay() {
-  // The console is ending the program and writes its own last words; any
-  // text output from here would go through its break check again.
+  // The console is ending the program and writes its own last words on the
+  // text screen; nothing is written from here, since a write would go
+  // through its break check again. Clearing writes nothing.
   if (!open_) return;
   open_ = false;
   presenter_.leaveGraphics();
+  console_.clearScreen();
 }
 
 void GraphSurface::requireOpen() {
