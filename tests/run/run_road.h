@@ -1,0 +1,75 @@
+#pragma once
+
+// Key scripts for the stretches of a run that a test only passes through,
+// and the figures of the typical road worked out from the model's formulas
+// (tC + 273; exp(-3828.3 / T) * 808000; I * 3580 / 1000 / Gm;
+// G = I*l / (a*b*U) * 1000), each stored to 40 significant bits.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "support/dialogue.h"
+
+namespace road {
+
+inline constexpr std::uint8_t kEsc = 27;
+inline constexpr std::uint8_t kF1 = 0x3B;
+
+// Voltages shown (4:2) for I = 5 at 25, 30, ... 80 degrees C.
+inline constexpr std::string_view kVoltagesAt5mA[12] = {
+    "8.41", "6.80", "5.54", "4.54", "3.75", "3.11",
+    "2.60", "2.18", "1.84", "1.56", "1.33", "1.14"};
+
+// Table rows with the nominal dimensions, the same for every current.
+inline constexpr std::string_view kTableRows[12] = {
+    "25.000000.......2129.190818...298.000000....0.003356.......7.663497",
+    "30.000000.......2631.970592...303.000000....0.003300.......7.875488",
+    "35.000000.......3231.158853...308.000000....0.003247.......8.080596",
+    "40.000000.......3940.847848...313.000000....0.003195.......8.279151",
+    "45.000000.......4776.495221...318.000000....0.003145.......8.471462",
+    "50.000000.......5754.972847...323.000000....0.003096.......8.657820",
+    "55.000000.......6894.610117...328.000000....0.003049.......8.838495",
+    "60.000000.......8215.231317...333.000000....0.003003.......9.013745",
+    "65.000000.......9738.186842...338.000000....0.002959.......9.183810",
+    "70.000000.......11486.378047...343.000000....0.002915.......9.348917",
+    "75.000000.......13484.275603...348.000000....0.002874.......9.509280",
+    "80.000000.......15757.931290...353.000000....0.002833.......9.665099"};
+
+inline std::string Temperature(int k) { return std::to_string(20 + 5 * k); }
+
+// Readings 1..n, the prescribed temperature each, Enter at every continue
+// question but the last, which ends the series (Esc, or the two keys after
+// the twelfth reading).
+inline void TypeSeries(Dialogue& d, int n) {
+  for (int k = 1; k <= n; ++k) {
+    d.type(Temperature(k) + "\r");
+    if (k == 1) continue;
+    if (k == 12) {
+      d.key('\r').key('\r');
+    } else {
+      d.key(k == n ? kEsc : '\r');
+    }
+  }
+}
+
+inline void TypeNominalDimensions(Dialogue& d) {
+  d.type("2.7\r1.2\r11.6\r");
+}
+
+// From the current prompt to the table's wait for Esc (nothing pressed
+// there yet).
+inline void TypeUpToTable(Dialogue& d, std::string_view current, int n) {
+  d.type(std::string(current) + "\r");
+  TypeSeries(d, n);
+  TypeNominalDimensions(d);
+}
+
+// From the current prompt to the band-gap question (two readings, Esc at
+// the table and at the plot).
+inline void TypeUpToQuestion(Dialogue& d) {
+  TypeUpToTable(d, "5", 2);
+  d.key(kEsc).key(kEsc);
+}
+
+}  // namespace road
