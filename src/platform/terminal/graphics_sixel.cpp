@@ -1,0 +1,103 @@
+#include "platform/terminal/graphics_sixel.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
+const std::array<Rgb, 16> kPcPalette = {{
+    {0, 0, 0},       {0, 0, 170},    {0, 170, 0},    {0, 170, 170},
+    {170, 0, 0},     {170, 0, 170},  {170, 85, 0},   {170, 170, 170},
+    {85, 85, 85},    {85, 85, 255},  {85, 255, 85},  {85, 255, 255},
+    {255, 85, 85},   {255, 85, 255}, {255, 255, 85}, {255, 255, 255},
+}};
+
+namespace {
+
+void AppendNumber(std::string& out, int n) { out += std::to_string(n); }
+
+// Sixel colour registers take percentages; rounding 170 to 67 % lands on
+// 171 in the terminal, as near as the format gets.
+int Percent(std::uint8_t v) { return (v * 100 + 127) / 255; }
+
+void AppendRun(std::string& out, char sixel, int count) {
+  if (count <= 0) return;
+  // "!n" costs at least two more bytes than it saves below four repeats.
+  if (count >= 4) {
+    out += '!';
+    AppendNumber(out, count);
+    out += sixel;
+  } else {
+    out.append(static_cast<std::size_t>(count), sixel);
+  }
+}
+
+}  // namespace
+
+std::string EncodeSixel(const Framebuffer& fb, int scale) {
+  if (scale < 1) scale = 1;
+  const int width = fb.width;
+  const int outHeight = fb.height * scale;
+  const auto w = static_cast<std::size_t>(width);
+
+  std::string out;
+  out.reserve(16384);
+  // P2 = 1: pixels the image does not set keep what is there; every pixel
+  // is set anyway. Raster attributes fix the aspect at 1:1 and the size.
+  out += "\x1bP0;1;0q\"1;1;";
+  AppendNumber(out, width * scale);
+  out += ';';
+  AppendNumber(out, outHeight);
+  for (int c = 0; c < 16; ++c) {
+    const Rgb& rgb = kPcPalette[static_cast<std::size_t>(c)];
+    out += '#';
+    AppendNumber(out, c);
+    out += ";2;";
+    AppendNumber(out, Percent(rgb.r));
+    out += ';';
+    AppendNumber(out, Percent(rgb.g));
+    out += ';';
+    AppendNumber(out, Percent(rgb.b));
+  }
+
+  // masks[c * width + x]: the six bits of colour c in source column x of
+  // the current band.
+  std::vector<std::uint8_t> masks(16 * w, 0);
+  for (int top = 0; top < outHeight; top += 6) {
+    unsigned present = 0;
+    for (int r = 0; r < 6 && top + r < outHeight; ++r) {
+      const int y = (top + r) / scale;
+      const std::uint8_t* row = &fb.pixels[static_cast<std::size_t>(y) * w];
+      const auto bit = static_cast<std::uint8_t>(1u << r);
+      for (std::size_t x = 0; x < w; ++x) {
+        const unsigned c = row[x] & 15u;
+        masks[c * w + x] |= bit;
+        present |= 1u << c;
+      }
+    }
+    bool first = true;
+    for (unsigned c = 0; c < 16; ++c) {
+      if (!(present & (1u << c))) continue;
+      std::uint8_t* m = &masks[c * w];
+      // Trailing empty sixels draw nothing: stop at the last set column.
+      std::size_t end = w;
+      while (end > 0 && m[end - 1] == 0) --end;
+      if (!first) out += '$';
+      first = false;
+      out += '#';
+      AppendNumber(out, static_cast<int>(c));
+      std::size_t x = 0;
+      while (x < end) {
+        const std::uint8_t v = m[x];
+        std::size_t run = 1;
+        while (x + run < end && m[x + run] == v) ++run;
+        AppendRun(out, static_cast<char>('?' + v),
+                  static_cast<int>(run) * scale);
+        x += run;
+      }
+      std::fill(m, m + w, std::uint8_t{0});
+    }
+    if (top + 6 < outHeight) out += '-';
+  }
+  out += "\x1b\\";
+  return out;
+}
