@@ -1,0 +1,79 @@
+#include "console/number_token.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+TEST(NumberTokenTest, AcceptsTheGrammar) {
+  struct Case {
+    const char* token;
+    Extended value;  // as stored
+  };
+  const Case cases[] = {
+      {"25", 25},        {"25.", 25},       {"+25", 25},
+      {"2.5e1", 25},     {"2.5E+1", 25},    {"250e-1", 25},
+      {"-25", -25},      {".", 0},          {"-.", 0},
+      {".5", 0.5},       {"0.05", RealValue::store(0.05L).value()},
+      {"000.00125e+3", 1.25L},              {"0e4998", 0},
+      {"-0", 0},         {".e5", 0},         {"1e-0004998", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.token);
+    const auto r = ConvertNumberToken(c.token);
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(r->value(), c.value);
+  }
+}
+
+TEST(NumberTokenTest, RejectsWhatIsNotANumber) {
+  for (const char* token :
+       {"", "2,7", "+", "-", "1e", "1e+", "e5", "abc", "25x", "x25",
+        "1.2.3", "1e5.0", "++1", "--1", "1e4999", "1e-4999", "0e99999",
+        "1e00000000000000000005000", "inf", "nan", "0x10", "1d5", "2.5e+-1"}) {
+    SCOPED_TRACE(token);
+    EXPECT_FALSE(ConvertNumberToken(token).has_value());
+  }
+}
+
+TEST(NumberTokenTest, RoundsToNearestInExtendedBeforeStoring) {
+  // Many digits: the value is the nearest extended, then the nearest
+  // RealValue of that; 1/3 written out stores as the stored 1/3.
+  const auto third = ConvertNumberToken(
+      "0.333333333333333333333333333333333333333333333333333333333333");
+  ASSERT_TRUE(third.has_value());
+  EXPECT_EQ(third->value(), RealValue::store(1.0L / 3).value());
+  // Long runs of zeros before the digits count as positions.
+  EXPECT_EQ(ConvertNumberToken("0.000000000000000000000000000000000000001e38")
+                ->value(),
+            RealValue::store(0.1L).value());
+  EXPECT_EQ(ConvertNumberToken("1000000000000000000000000000000e-30")->value(),
+            1);
+}
+
+TEST(NumberTokenTest, MagnitudesOutsideTheRealValueRange) {
+  const Extended largest = std::ldexp(Extended{1}, 127) -
+                           std::ldexp(Extended{1}, 87);
+  // 1.7014118346e38 is just under the largest value; 1.7014118347e38 rounds
+  // to 2^127 and is not stored; the exponent limit and extended overflow
+  // fail as well.
+  EXPECT_EQ(ConvertNumberToken("1.70141183459e38")->value(),
+            RealValue::store(1.70141183459e38L).value());
+  EXPECT_EQ(ConvertNumberToken("-1.7014118346e38")->value(),
+            RealValue::store(-1.7014118346e38L).value());
+  EXPECT_LE(ConvertNumberToken("1.7014118346e38")->value(), largest);
+  for (const char* token : {"1.7014118347e38", "2e38", "-2e38", "1e39",
+                            "1e4932", "1e4998", "99999e4990"}) {
+    SCOPED_TRACE(token);
+    EXPECT_FALSE(ConvertNumberToken(token).has_value());
+  }
+  // Below the smallest magnitude (about 2.94e-39): 0, not a failure.
+  for (const char* token : {"2.9e-39", "-2.9e-39", "1e-45", "1e-4998"}) {
+    SCOPED_TRACE(token);
+    const auto r = ConvertNumberToken(token);
+    ASSERT_TRUE(r.has_value());
+    EXPECT_TRUE(r->isZero());
+  }
+  EXPECT_FALSE(ConvertNumberToken("3e-39")->isZero());
+}
+}  // namespace
