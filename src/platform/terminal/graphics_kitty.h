@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+#include "plot/framebuffer.h"
+
+// The image id the picture is transmitted under, so that it can be replaced
+// and deleted without touching images of others.
+inline constexpr int kKittyImageId = 6400;
+
+// The framebuffer as a kitty graphics transmission: zlib-compressed 24-bit
+// RGB, each pixel a `scale` x `scale` square, base64 in chunks of at most
+// 4096 bytes, shown at the cursor without moving it and without replies.
+std::string EncodeKitty(const Framebuffer& pixels, int scale);
+
+// Removes the picture and frees its data in the terminal.
+std::string KittyDelete();
