@@ -1,0 +1,152 @@
+#include "platform/window/key_translation.h"
+
+#include "console/cp866.h"
+
+namespace {
+constexpr std::uint8_t kEsc = 27;
+constexpr std::uint8_t kEnter = 13;
+constexpr std::uint8_t kBackspace = 8;
+constexpr std::uint8_t kTab = 9;
+constexpr std::uint8_t kCtrlC = 3;
+
+std::optional<std::uint8_t> ScanOfCursorKey(SDL_Scancode code, bool numLock) {
+  switch (code) {
+    case SDL_SCANCODE_UP:
+      return pc_scan::kUp;
+    case SDL_SCANCODE_DOWN:
+      return pc_scan::kDown;
+    case SDL_SCANCODE_LEFT:
+      return pc_scan::kLeft;
+    case SDL_SCANCODE_RIGHT:
+      return pc_scan::kRight;
+    case SDL_SCANCODE_HOME:
+      return pc_scan::kHome;
+    case SDL_SCANCODE_END:
+      return pc_scan::kEnd;
+    case SDL_SCANCODE_PAGEUP:
+      return pc_scan::kPageUp;
+    case SDL_SCANCODE_PAGEDOWN:
+      return pc_scan::kPageDown;
+    case SDL_SCANCODE_INSERT:
+      return pc_scan::kInsert;
+    case SDL_SCANCODE_DELETE:
+      return pc_scan::kDelete;
+    default:
+      break;
+  }
+  // Without Num Lock the keypad is the PC's second set of cursor keys; with
+  // it, its digits arrive as text.
+  if (numLock) return std::nullopt;
+  switch (code) {
+    case SDL_SCANCODE_KP_8:
+      return pc_scan::kUp;
+    case SDL_SCANCODE_KP_2:
+      return pc_scan::kDown;
+    case SDL_SCANCODE_KP_4:
+      return pc_scan::kLeft;
+    case SDL_SCANCODE_KP_6:
+      return pc_scan::kRight;
+    case SDL_SCANCODE_KP_7:
+      return pc_scan::kHome;
+    case SDL_SCANCODE_KP_1:
+      return pc_scan::kEnd;
+    case SDL_SCANCODE_KP_9:
+      return pc_scan::kPageUp;
+    case SDL_SCANCODE_KP_3:
+      return pc_scan::kPageDown;
+    case SDL_SCANCODE_KP_0:
+      return pc_scan::kInsert;
+    case SDL_SCANCODE_KP_PERIOD:
+      return pc_scan::kDelete;
+    default:
+      return std::nullopt;
+  }
+}
+
+// The letter a Ctrl combination stands for: the layout's letter when it is
+// a Latin one, else the key's place on a US keyboard, so that Ctrl-C works
+// in a Cyrillic layout too.
+std::optional<std::uint8_t> CtrlLetter(const SDL_Keysym& key) {
+  if (key.sym >= SDLK_a && key.sym <= SDLK_z) {
+    return static_cast<std::uint8_t>(key.sym - SDLK_a + 1);
+  }
+  if (key.scancode >= SDL_SCANCODE_A && key.scancode <= SDL_SCANCODE_Z) {
+    return static_cast<std::uint8_t>(key.scancode - SDL_SCANCODE_A + 1);
+  }
+  return std::nullopt;
+}
+}  // namespace
+
+std::optional<KeyEvent> KeyOfKeyPress(const SDL_Keysym& key) {
+  if (key.scancode == SDL_SCANCODE_PAUSE || key.sym == SDLK_PAUSE) {
+    return KeyEvent::breakKey();
+  }
+  switch (key.sym) {
+    case SDLK_ESCAPE:
+      return KeyEvent::character(kEsc);
+    case SDLK_RETURN:
+    case SDLK_RETURN2:
+    case SDLK_KP_ENTER:
+      return KeyEvent::character(kEnter);
+    case SDLK_BACKSPACE:
+      return KeyEvent::character(kBackspace);
+    case SDLK_TAB:
+      return KeyEvent::character(kTab);
+    default:
+      break;
+  }
+  if (key.scancode >= SDL_SCANCODE_F1 && key.scancode <= SDL_SCANCODE_F10) {
+    return KeyEvent::noCharacter(static_cast<std::uint8_t>(
+        pc_scan::kF1 + (key.scancode - SDL_SCANCODE_F1)));
+  }
+  if (const auto scan =
+          ScanOfCursorKey(key.scancode, (key.mod & KMOD_NUM) != 0)) {
+    return KeyEvent::noCharacter(*scan);
+  }
+  // Ctrl with Alt is AltGr on some systems: its characters come as text.
+  if ((key.mod & KMOD_CTRL) != 0 && (key.mod & KMOD_ALT) == 0) {
+    if (const auto letter = CtrlLetter(key)) {
+      if (*letter == kCtrlC) return KeyEvent::breakKey();
+      return KeyEvent::character(*letter);
+    }
+  }
+  return std::nullopt;
+}
+
+void AppendKeysOfText(const char* utf8, std::deque<KeyEvent>& keys) {
+  const auto* p = reinterpret_cast<const unsigned char*>(utf8);
+  while (*p != 0) {
+    const unsigned b0 = *p;
+    char32_t u = 0;
+    int length = 1;
+    if (b0 < 0x80) {
+      u = b0;
+    } else if ((b0 & 0xE0) == 0xC0) {
+      u = b0 & 0x1F;
+      length = 2;
+    } else if ((b0 & 0xF0) == 0xE0) {
+      u = b0 & 0x0F;
+      length = 3;
+    } else if ((b0 & 0xF8) == 0xF0) {
+      u = b0 & 0x07;
+      length = 4;
+    } else {
+      ++p;  // a stray continuation byte: nothing to decode
+      continue;
+    }
+    ++p;
+    bool complete = true;
+    for (int k = 1; k < length; ++k, ++p) {
+      if ((*p & 0xC0) != 0x80) {
+        complete = false;
+        break;
+      }
+      u = (u << 6) | (*p & 0x3Fu);
+    }
+    if (!complete) continue;
+    // Control codes come from their keys, never from text.
+    const int code = cp866::FromUnicode(u);
+    if (code >= 32)
+      keys.push_back(KeyEvent::character(static_cast<std::uint8_t>(code)));
+  }
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "console/text_screen.h"
+#include "plot/framebuffer.h"
+
+// What the window shows, before scaling: one colour number per pixel.
+struct IndexedImage {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> pixels;
+
+  IndexedImage() = default;
+  IndexedImage(int w, int h)
+      : width(w),
+        height(h),
+        pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0) {}
+
+  std::uint8_t at(int x, int y) const {
+    return pixels[static_cast<std::size_t>(y) *
+                      static_cast<std::size_t>(width) +
+                  static_cast<std::size_t>(x)];
+  }
+};
+
+// The 16 colours as the PC's VGA palette shows them, 0xRRGGBB.
+inline constexpr std::array<std::uint32_t, 16> kPcPalette = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
+    0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
+    0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+
+// One glyph cell of the text screen in pixels.
+inline constexpr int kCellWidth = 8;
+inline constexpr int kCellHeight = 16;
+// The underline cursor covers these pixel rows of its cell, as the PC's
+// default cursor in a 16-line font does.
+inline constexpr int kCursorFirstRow = 13;
+inline constexpr int kCursorLastRow = 14;
+
+// The 80 x 25 text screen as a 640 x 400 image in the 8 x 16 font; with
+// `cursorOn` the underline cursor in the foreground colour of its cell.
+IndexedImage RasterizeText(const TextScreen& screen, bool cursorOn);
+
+// The graphics surface as it stands (its texts are already in its pixels).
+IndexedImage ImageOfSurface(const Framebuffer& surface);
+
+// Where an image lands in a target: the largest whole scale at which it
+// fits (at least 1), centred.
+struct Placement {
+  int scale = 1;
+  int x = 0;  // may be negative when the target is smaller than the image
+  int y = 0;
+};
+Placement PlaceImage(int imageWidth, int imageHeight, int targetWidth,
+                     int targetHeight);
+
+// Paints `image` into a 32-bit target of `width` x `height` pixels (row
+// pitch `pitchBytes`), placed by PlaceImage, nearest neighbour, black
+// around it. `rgbShift` gives the bit positions of red, green and blue in
+// a target pixel.
+struct PixelLayout {
+  int redShift = 16;
+  int greenShift = 8;
+  int blueShift = 0;
+  std::uint32_t opaque = 0xFF000000;  // alpha bits, where the format has any
+};
+void PaintScaled(const IndexedImage& image, void* target, int width, int height,
+                 int pitchBytes, const PixelLayout& layout);

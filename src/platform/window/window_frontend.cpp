@@ -1,0 +1,248 @@
+#include "platform/window/window_frontend.h"
+
+#include <algorithm>
+
+#include "platform/window/key_translation.h"
+
+SdlVideo::SdlVideo() {
+  // The window's own surface goes straight to the display server; the
+  // default would first build a GPU renderer for it, which under a software
+  // GL costs about a tenth of a second at startup and gains nothing for a
+  // picture redrawn only on a key or a blink.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // Signals keep their ordinary effect (the exit status tells which one
+  // came) instead of arriving as a request to close the window.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    error_ = SDL_GetError();
+    return;
+  }
+  ok_ = true;
+}
+
+SdlVideo::~SdlVideo() {
+  if (ok_) SDL_Quit();
+}
+
+WindowFrontend::WindowFrontend(const Options& options) : options_(options) {
+  window_ =
+      SDL_CreateWindow("bandgap", SDL_WINDOWPOS_CENTERED,
+                       SDL_WINDOWPOS_CENTERED, options.width, options.height,
+                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                           options.extraWindowFlags);
+  if (window_ == nullptr) {
+    error_ = SDL_GetError();
+    return;
+  }
+  // Smaller than the graphics surface, the picture would be cut off.
+  SDL_SetWindowMinimumSize(window_, 640, 480);
+  SDL_StartTextInput();
+  // Nothing has been presented yet: the empty text screen, as a PC shows
+  // before the program writes.
+  redraw();
+}
+
+WindowFrontend::~WindowFrontend() {
+  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  if (window_ != nullptr) {
+    SDL_StopTextInput();
+    SDL_DestroyWindow(window_);
+  }
+}
+
+KeyEvent WindowFrontend::readKey() {
+  const auto blink =
+      static_cast<Uint64>(std::max(1, options_.blinkMilliseconds));
+  // A wait starts with the cursor shown, as it is right after a keystroke.
+  if (!cursorOn_) {
+    cursorOn_ = true;
+    if (!graphics_) redraw();
+  }
+  Uint64 nextBlink = SDL_GetTicks64() + blink;
+  while (keys_.empty() && !closed_) {
+    SDL_Event event;
+    int got = 0;
+    if (graphics_) {
+      got = SDL_WaitEvent(&event);
+    } else {
+      const Uint64 now = SDL_GetTicks64();
+      const int timeout =
+          nextBlink > now ? static_cast<int>(nextBlink - now) : 0;
+      got = SDL_WaitEventTimeout(&event, timeout);
+    }
+    if (got != 0) handle(event);
+    if (!graphics_ && SDL_GetTicks64() >= nextBlink) {
+      cursorOn_ = !cursorOn_;
+      redraw();
+      nextBlink = std::max(nextBlink + blink, SDL_GetTicks64() + 1);
+    }
+  }
+  if (closed_) return KeyEvent::breakKey();
+  const KeyEvent key = keys_.front();
+  keys_.pop_front();
+  return key;
+}
+
+bool WindowFrontend::breakPending() {
+  SDL_Event event;
+  while (!closed_ && SDL_PollEvent(&event) != 0) handle(event);
+  return closed_ ||
+         (!keys_.empty() && keys_.front().kind == KeyEvent::Kind::Break);
+}
+
+void WindowFrontend::queueBreak() {
+  // Ctrl-Break empties the keyboard buffer: what was typed ahead is gone.
+  keys_.clear();
+  keys_.push_back(KeyEvent::breakKey());
+}
+
+void WindowFrontend::handle(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      closed_ = true;
+      keys_.clear();
+      break;
+    case SDL_KEYDOWN:
+      if (const auto key = KeyOfKeyPress(event.key.keysym)) {
+        if (key->kind == KeyEvent::Kind::Break) {
+          queueBreak();
+        } else {
+          keys_.push_back(*key);
+        }
+      }
+      break;
+    case SDL_TEXTINPUT:
+      AppendKeysOfText(event.text.text, keys_);
+      break;
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          closed_ = true;
+          keys_.clear();
+          break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          redraw();
+          break;
+        default:
+          break;
+      }
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      redraw();
+      break;
+    default:
+      break;
+  }
+}
+
+void WindowFrontend::presentText(const TextScreen& screen) {
+  graphics_ = false;
+  text_ = screen;
+  cursorOn_ = true;
+  redraw();
+}
+
+int WindowFrontend::enterGraphics() {
+  graphics_ = true;
+  surface_ = IndexedImage(640, 480);
+  redraw();
+  return 0;
+}
+
+void WindowFrontend::presentSurface(const Framebuffer& pixels,
+                                    const std::vector<SurfaceText>& /*texts*/) {
+  // The texts are already drawn into the pixels; they are kept only for
+  // frontends that cannot show pixels.
+  graphics_ = true;
+  surface_ = ImageOfSurface(pixels);
+  redraw();
+}
+
+void WindowFrontend::leaveGraphics() {
+  graphics_ = false;
+  text_ = TextScreen{};
+  cursorOn_ = true;
+  redraw();
+}
+
+void WindowFrontend::redraw() {
+  if (window_ == nullptr) return;
+  const IndexedImage image =
+      graphics_ ? surface_ : RasterizeText(text_, cursorOn_);
+  bool drawn = false;
+  if (!options_.useRenderer) {
+    drawn = drawToWindowSurface(image);
+    // Some video drivers have no surface of their own for a window.
+    if (!drawn) options_.useRenderer = true;
+  }
+  if (!drawn) drawn = drawWithRenderer(image);
+  if (drawn && frameObserver_) frameObserver_();
+}
+
+bool WindowFrontend::drawToWindowSurface(const IndexedImage& image) {
+  SDL_Surface* target = SDL_GetWindowSurface(window_);
+  if (target == nullptr) return false;
+  const SDL_PixelFormat& format = *target->format;
+  if (format.BytesPerPixel == 4) {
+    const PixelLayout layout{format.Rshift, format.Gshift, format.Bshift,
+                             format.Amask};
+    if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
+    PaintScaled(image, target->pixels, target->w, target->h, target->pitch,
+                layout);
+    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+  } else {
+    // An unusual display depth: paint in 32 bits and let SDL convert.
+    SDL_Surface* scratch = SDL_CreateRGBSurfaceWithFormat(
+        0, target->w, target->h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (scratch == nullptr) return false;
+    PaintScaled(image, scratch->pixels, scratch->w, scratch->h, scratch->pitch,
+                PixelLayout{});
+    const int result = SDL_BlitSurface(scratch, nullptr, target, nullptr);
+    SDL_FreeSurface(scratch);
+    if (result != 0) return false;
+  }
+  return SDL_UpdateWindowSurface(window_) == 0;
+}
+
+bool WindowFrontend::drawWithRenderer(const IndexedImage& image) {
+  if (renderer_ == nullptr) {
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (renderer_ == nullptr) {
+      renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (renderer_ == nullptr) {
+      error_ = SDL_GetError();
+      return false;
+    }
+  }
+  // The renderer's output is in device pixels, so a HiDPI window gets the
+  // full resolution of its display.
+  int width = 0;
+  int height = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0 ||
+      width <= 0 || height <= 0) {
+    return false;
+  }
+  if (texture_ == nullptr || width != textureWidth_ ||
+      height != textureHeight_) {
+    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                 SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (texture_ == nullptr) return false;
+    textureWidth_ = width;
+    textureHeight_ = height;
+  }
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return false;
+  PaintScaled(image, pixels, width, height, pitch, PixelLayout{});
+  SDL_UnlockTexture(texture_);
+  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  SDL_RenderPresent(renderer_);
+  return true;
+}

@@ -1,0 +1,105 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+
+#include "console/key_source.h"
+#include "console/text_presenter.h"
+#include "console/text_screen.h"
+#include "platform/window/raster.h"
+#include "plot/surface_presenter.h"
+
+// SDL's video subsystem for the lifetime of the object.
+class SdlVideo {
+ public:
+  SdlVideo();
+  ~SdlVideo();
+  SdlVideo(const SdlVideo&) = delete;
+  SdlVideo& operator=(const SdlVideo&) = delete;
+  bool ok() const { return ok_; }
+  const std::string& error() const { return error_; }
+
+ private:
+  bool ok_ = false;
+  std::string error_;
+};
+
+// One window that is the PC's keyboard and its screen: it shows the text
+// screen or the graphics surface, scaled by whole factors, and turns SDL's
+// key and text events into PC keys.
+class WindowFrontend : public KeySource,
+                       public TextPresenter,
+                       public SurfacePresenter {
+ public:
+  struct Options {
+    int width = 1280;
+    int height = 960;
+    // Half a period of the cursor's blinking.
+    int blinkMilliseconds = 250;
+    // Draw through an SDL renderer rather than the window's own surface.
+    bool useRenderer = false;
+    Uint32 extraWindowFlags = 0;
+  };
+
+  // Opens the window; `ok()` tells whether that worked. SDL's video
+  // subsystem must be up.
+  explicit WindowFrontend(const Options& options);
+  ~WindowFrontend() override;
+  WindowFrontend(const WindowFrontend&) = delete;
+  WindowFrontend& operator=(const WindowFrontend&) = delete;
+
+  bool ok() const { return window_ != nullptr; }
+  const std::string& error() const { return error_; }
+  SDL_Window* window() const { return window_; }
+  SDL_Renderer* renderer() const { return renderer_; }
+
+  // KeySource
+  KeyEvent readKey() override;
+  bool breakPending() override;
+  // TextPresenter
+  void presentText(const TextScreen& screen) override;
+  // SurfacePresenter
+  int enterGraphics() override;
+  void presentSurface(const Framebuffer& pixels,
+                      const std::vector<SurfaceText>& texts) override;
+  void leaveGraphics() override;
+
+  // The text screen presented last (empty after graphics were left).
+  const TextScreen& lastText() const { return text_; }
+  bool showingGraphics() const { return graphics_; }
+  bool cursorShown() const { return !graphics_ && cursorOn_; }
+
+  // Called after every picture sent to the window, for tests and
+  // measurements that look at what was drawn.
+  void setFrameObserver(std::function<void()> observer) {
+    frameObserver_ = std::move(observer);
+  }
+
+ private:
+  void handle(const SDL_Event& event);
+  void queueBreak();
+  void redraw();
+  bool drawToWindowSurface(const IndexedImage& image);
+  bool drawWithRenderer(const IndexedImage& image);
+
+  Options options_;
+  std::string error_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  int textureWidth_ = 0;
+  int textureHeight_ = 0;
+
+  std::deque<KeyEvent> keys_;
+  bool closed_ = false;
+
+  bool graphics_ = false;
+  TextScreen text_;
+  IndexedImage surface_;
+  bool cursorOn_ = true;
+  std::function<void()> frameObserver_;
+};

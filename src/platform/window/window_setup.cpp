@@ -1,0 +1,54 @@
+#include "platform/window/window_setup.h"
+
+#include <algorithm>
+
+#include "console/cp866.h"
+
+namespace {
+bool Set(const char* value) { return value != nullptr && *value != '\0'; }
+
+void AppendUtf8(std::string& out, char32_t u) {
+  if (u < 0x80) {
+    out += static_cast<char>(u);
+  } else if (u < 0x800) {
+    out += static_cast<char>(0xC0 | (u >> 6));
+    out += static_cast<char>(0x80 | (u & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (u >> 12));
+    out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (u & 0x3F));
+  }
+}
+
+// Room left for a title bar, a panel or a dock.
+constexpr int kFrameAllowance = 64;
+}  // namespace
+
+bool DisplayAvailable(const char* display, const char* waylandDisplay,
+                      const char* videoDriver) {
+  return Set(display) || Set(waylandDisplay) || Set(videoDriver);
+}
+
+WindowSize ChooseWindowSize(int usableWidth, int usableHeight) {
+  const int scale = std::max(
+      1, std::min(usableWidth / 640, (usableHeight - kFrameAllowance) / 480));
+  return {640 * scale, 480 * scale};
+}
+
+std::string FinalScreenText(const TextScreen& screen) {
+  std::string out;
+  for (int row = 1; row <= TextScreen::kRows; ++row) {
+    int last = TextScreen::kColumns;
+    // Code 0 shows as an empty cell, like a blank.
+    while (last >= 1 &&
+           (screen.at(last, row).ch == ' ' || screen.at(last, row).ch == 0)) {
+      --last;
+    }
+    if (last == 0) continue;
+    for (int column = 1; column <= last; ++column) {
+      AppendUtf8(out, cp866::ToUnicode(screen.at(column, row).ch));
+    }
+    out += '\n';
+  }
+  return out;
+}

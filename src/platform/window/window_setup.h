@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+#include "console/text_screen.h"
+
+// Whether SDL has a display to open the window on. SDL would otherwise fall
+// back to an invisible offscreen window, so only a display server or an
+// explicitly chosen video driver (as in tests) counts.
+bool DisplayAvailable(const char* display, const char* waylandDisplay,
+                      const char* videoDriver);
+
+struct WindowSize {
+  int width = 640;
+  int height = 480;
+};
+// A 4:3 window, a whole multiple of 640 x 480 that leaves room for the
+// window's frame on a screen of `usableWidth` x `usableHeight`.
+WindowSize ChooseWindowSize(int usableWidth, int usableHeight);
+
+// What the screen said when the program ended, for standard error: its
+// non-empty rows, trailing blanks removed, in UTF-8.
+std::string FinalScreenText(const TextScreen& screen);
