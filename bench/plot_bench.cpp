@@ -52,7 +52,7 @@ void BM_DrawPlot(benchmark::State& state) {
   TextConsole console(keys, text);
   GraphSurface surface(console, display);
   const auto points = TypicalRoad();
-  for (auto _ : state) {
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores)
     ShowLnGPlot(surface, console, points);
     benchmark::DoNotOptimize(surface.pixels().pixels.data());
   }
@@ -68,7 +68,7 @@ void BM_ClippedLine(benchmark::State& state) {
   TextConsole console(keys, text);
   GraphSurface surface(console, display);
   surface.open();
-  for (auto _ : state) {
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores)
     surface.line(-2000000000, -1000000000, 2000000000, 1000000000);
     benchmark::DoNotOptimize(surface.pixels().pixels.data());
   }

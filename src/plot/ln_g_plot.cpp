@@ -14,13 +14,9 @@ std::int32_t RoundHalfEven32(Extended v) {
   if (v < -2147483648.5L || v >= 2147483647.5L) return kOutOfRange;
   const Extended down = std::floor(v);
   const Extended fraction = v - down;  // exact: both share one binade
-  Extended rounded = down;
-  if (fraction > 0.5L) {
-    rounded = down + 1;
-  } else if (fraction == 0.5L && std::fmod(down, 2.0L) != 0) {
-    rounded = down + 1;
-  }
-  return static_cast<std::int32_t>(rounded);
+  const bool up =
+      fraction > 0.5L || (fraction == 0.5L && std::fmod(down, 2.0L) != 0);
+  return static_cast<std::int32_t>(up ? down + 1 : down);
 }
 
 PlotPixel PlotPosition(const PlotPoint& point) {
