@@ -1,0 +1,62 @@
+// Per-call cost of turning typed words into RealValues and RealValues into
+// fixed-point text, the two conversions every screen of a run makes.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cmath>
+#include <string_view>
+
+#include "console/fixed_format.h"
+#include "console/number_token.h"
+#include "console/real_value.h"
+
+namespace {
+constexpr std::array<std::string_view, 6> kTokens = {
+    "25", "2.7", "0.0031", "-5", "9.6631", "1.2345678901e-7"};
+
+void BM_ConvertNumberToken(benchmark::State& state) {
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(ConvertNumberToken(kTokens[i]));
+    i = (i + 1) % kTokens.size();
+  }
+}
+BENCHMARK(BM_ConvertNumberToken);
+
+void BM_StoreRealValue(benchmark::State& state) {
+  Extended x = 0.1L;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(RealValue::store(x));
+    x += 1.25L;
+  }
+}
+BENCHMARK(BM_StoreRealValue);
+
+void BM_FixedFormat(benchmark::State& state) {
+  const std::array<RealValue, 5> values = {
+      RealValue::store(25), RealValue::store(8.4123456L),
+      RealValue::store(0.0033540164L), RealValue::store(-0.66L),
+      RealValue::store(2940.5L)};
+  const int width = static_cast<int>(state.range(0));
+  const int decimals = static_cast<int>(state.range(1));
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(FixedFormat(values[i], width, decimals));
+    i = (i + 1) % values.size();
+  }
+}
+BENCHMARK(BM_FixedFormat)->Args({4, 2})->Args({8, 4})->Args({8, 6});
+
+// The extremes of the range need the longest exact expansions.
+void BM_FixedFormatExtremes(benchmark::State& state) {
+  const std::array<RealValue, 2> values = {
+      RealValue::store(std::ldexp(Extended{1}, -128)),
+      RealValue::store(std::ldexp(Extended{1}, 127) - std::ldexp(Extended{1}, 87))};
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(FixedFormat(values[i], 8, 4));
+    i = (i + 1) % values.size();
+  }
+}
+BENCHMARK(BM_FixedFormatExtremes);
+}  // namespace
