@@ -1,0 +1,167 @@
+#include "platform/terminal/graphics_detect.h"
+
+#include <gtest/gtest.h>
+
+#include "terminal/graphics_fake_channel.h"
+
+namespace {
+
+const char* kXtermDa = "\x1b[?63;1;2;4;6;9;15;16;22;28c";
+const char* kPlainDa = "\x1b[?62;22c";
+const char* kKittyOk = "\x1b_Gi=31;OK\x1b\\";
+
+GraphicsLayout Detect(FakeChannel& ch) {
+  const GraphicsAbilities a = DetectGraphics(ch);
+  return ChooseLayout(a, ch.size(), 640, 480);
+}
+
+}  // namespace
+
+TEST(DetectTest, RepliesAndWindowSizeChooseTheMode) {
+  struct Case {
+    const char* name;
+    std::string reply;
+    TerminalChannel::Size size;
+    GraphicsMode mode;
+    int scale;
+  };
+  const Case cases[] = {
+      {"sixel in the DA", kXtermDa, {80, 24, 800, 600}, GraphicsMode::Sixel, 1},
+      {"sixel, twice the size", kXtermDa, {160, 48, 1300, 970}, GraphicsMode::Sixel, 2},
+      {"sixel capped by its size limit", std::string("\x1b[?2;0;1000;1000S") + kXtermDa,
+       {160, 48, 1300, 970}, GraphicsMode::Sixel, 1},
+      {"sixel limit below the surface", std::string("\x1b[?2;0;600;400S") + kXtermDa,
+       {160, 48, 1300, 970}, GraphicsMode::Symbols, 1},
+      {"kitty answers OK", std::string(kKittyOk) + kPlainDa, {240, 60, 1920, 1080},
+       GraphicsMode::Kitty, 2},
+      {"kitty preferred over sixel", std::string(kKittyOk) + kXtermDa, {80, 24, 700, 500},
+       GraphicsMode::Kitty, 1},
+      {"a kitty error is no kitty", std::string("\x1b_Gi=31;ENOTSUPPORTED:x\x1b\\") + kPlainDa,
+       {80, 24, 800, 600}, GraphicsMode::Symbols, 1},
+      {"DA without sixel", kPlainDa, {80, 24, 800, 600}, GraphicsMode::Symbols, 1},
+      {"window too small", kXtermDa, {80, 24, 639, 600}, GraphicsMode::Symbols, 1},
+      {"pixel size from CSI 14 t", std::string("\x1b[4;960;1280t") + kXtermDa,
+       {80, 24, 0, 0}, GraphicsMode::Sixel, 2},
+      {"pixel size unknown", kXtermDa, {80, 24, 0, 0}, GraphicsMode::Symbols, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeChannel ch;
+    ch.env["TERM"] = "xterm";
+    ch.sizeNow = c.size;
+    ch.reply = c.reply;
+    const GraphicsLayout layout = Detect(ch);
+    EXPECT_EQ(layout.mode, c.mode);
+    if (c.mode != GraphicsMode::Symbols) {
+      EXPECT_EQ(layout.scale, c.scale);
+    }
+    ASSERT_EQ(ch.writes.size(), 1u) << "all queries in one write";
+    const std::string& q = ch.writes[0];
+    EXPECT_EQ(q.find("\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\"), 0u);
+    EXPECT_EQ(q.substr(q.size() - 3), "\x1b[c") << "the DA closes the queries";
+    EXPECT_EQ(q.find("\x1b[14t") != std::string::npos, c.size.pixelWidth == 0);
+    EXPECT_TRUE(ch.returned.empty()) << "replies are not keys";
+  }
+}
+
+TEST(DetectTest, SilentTerminalGivesSymbolsWithinTheBound) {
+  FakeChannel ch;
+  ch.env["TERM"] = "xterm-256color";
+  ch.sizeNow = {80, 24, 800, 600};
+  const GraphicsLayout layout = Detect(ch);
+  EXPECT_EQ(layout.mode, GraphicsMode::Symbols);
+  EXPECT_EQ(layout.symbols.style, SymbolStyle::Braille);
+  EXPECT_EQ(layout.symbols.columns, 80);
+  EXPECT_EQ(layout.symbols.rows, 24);
+  ASSERT_EQ(ch.timeouts.size(), 1u) << "one wait, not one per query";
+  EXPECT_GT(ch.timeouts[0], 0);
+  EXPECT_LE(ch.timeouts[0], 200);
+}
+
+TEST(DetectTest, EnvironmentNamesTheTerminalOnlyWhenItDoesNotAnswer) {
+  struct Case {
+    const char* var;
+    const char* value;
+    std::string reply;
+    GraphicsMode mode;
+  };
+  const Case cases[] = {
+      {"KITTY_WINDOW_ID", "1", "", GraphicsMode::Kitty},
+      {"TERM_PROGRAM", "WezTerm", "", GraphicsMode::Kitty},
+      {"TERM", "foot", "", GraphicsMode::Sixel},
+      {"KONSOLE_VERSION", "230401", "", GraphicsMode::Sixel},
+      // An answer that says no outweighs the name.
+      {"KITTY_WINDOW_ID", "1", kPlainDa, GraphicsMode::Symbols},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.var) + "=" + c.value);
+    FakeChannel ch;
+    ch.env["TERM"] = "xterm";
+    ch.env[c.var] = c.value;
+    ch.sizeNow = {100, 30, 1000, 700};
+    ch.reply = c.reply;
+    EXPECT_EQ(Detect(ch).mode, c.mode);
+  }
+}
+
+TEST(DetectTest, MultiplexersAndTheLinuxConsoleAreNotAsked) {
+  struct Case {
+    const char* var;
+    const char* value;
+    SymbolStyle style;
+  };
+  const Case cases[] = {
+      {"TMUX", "/tmp/tmux-0/default,1,0", SymbolStyle::Braille},
+      {"STY", "123.pts-0.host", SymbolStyle::Braille},
+      {"TERM", "screen-256color", SymbolStyle::Braille},
+      {"TERM", "tmux-256color", SymbolStyle::Braille},
+      {"TERM", "linux", SymbolStyle::Blocks},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.var) + "=" + c.value);
+    FakeChannel ch;
+    ch.env["TERM"] = "xterm-kitty";
+    ch.env["KITTY_WINDOW_ID"] = "1";  // the terminal outside a multiplexer
+    ch.env[c.var] = c.value;
+    ch.sizeNow = {80, 24, 1920, 1080};
+    ch.reply = std::string(kKittyOk) + kXtermDa;
+    const GraphicsLayout layout = Detect(ch);
+    EXPECT_EQ(layout.mode, GraphicsMode::Symbols);
+    EXPECT_EQ(layout.symbols.style, c.style);
+    EXPECT_EQ(layout.symbols.boldBright, c.style == SymbolStyle::Blocks);
+    EXPECT_TRUE(ch.writes.empty());
+    EXPECT_TRUE(ch.timeouts.empty());
+  }
+}
+
+TEST(DetectTest, KeysTypedDuringTheQueryGoBackAsInput) {
+  FakeChannel ch;
+  ch.env["TERM"] = "xterm";
+  ch.sizeNow = {80, 24, 800, 600};
+  // A key before, an arrow key between the replies, and a key after the DA
+  // that the reader must leave in the tty.
+  ch.reply = std::string("a") + kKittyOk + "\x1b[A" + "\x1b[4;600;800t" + "5" + kXtermDa + "z";
+  const GraphicsLayout layout = Detect(ch);
+  EXPECT_EQ(layout.mode, GraphicsMode::Kitty);
+  EXPECT_EQ(ch.returned, "a\x1b[A5");
+  EXPECT_EQ(ch.reply, "z");
+}
+
+TEST(DetectTest, ParseRepliesDropsCutOffRepliesButKeepsALoneEsc) {
+  struct Case {
+    std::string bytes;
+    std::string input;
+  };
+  const Case cases[] = {
+      {"\x1b", "\x1b"},                 // the Esc key
+      {"q\x1b[?63;4", "q"},             // DA cut off by the timeout
+      {"\x1b_Gi=31;O", ""},             // kitty reply cut off
+      {"\x1b[1", "\x1b[1"},             // the start of a key sequence
+      {"\x1b[?1;2c\x1b[?6n", ""},       // unexpected private report: not keys
+  };
+  for (const Case& c : cases) {
+    GraphicsAbilities a;
+    bool da = false;
+    EXPECT_EQ(ParseReplies(c.bytes, a, &da), c.input);
+  }
+}
