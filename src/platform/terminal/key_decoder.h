@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "console/key_source.h"
+
+// Turns the bytes a terminal sends for keys into PC keys: UTF-8 characters
+// into their code-page-866 codes, the escape sequences of the common
+// terminals into keys without a character with their PC scan codes. Knows
+// no time: a lone Esc and a cut-off sequence stay pending until the caller
+// says that the Esc timeout has passed.
+//
+// Whatever the terminal sends unasked or late (its replies to queries,
+// sequences of keys a PC has no code for) is dropped, never read as Esc:
+// an Esc ends phases and the program.
+class KeyDecoder {
+ public:
+  // How long a lone Esc waits for the rest of a sequence. Terminals send a
+  // key's sequence in one piece, so this only has to outlast a slow link.
+  static constexpr int kEscTimeoutMs = 40;
+  // A string reply (DCS, APC, OSC) may take longer to arrive than a key;
+  // after this long without its end it is given up.
+  static constexpr int kStringTimeoutMs = 500;
+
+  void feed(std::string_view bytes);
+  // The time the caller is to wait for more bytes before calling
+  // timeoutExpired, or -1 when nothing is pending.
+  int pendingTimeoutMs() const;
+  // No more bytes came in time: a lone Esc becomes the Esc key, a cut-off
+  // sequence is dropped.
+  void timeoutExpired();
+
+  bool hasKey() const { return !keys_.empty(); }
+  std::optional<KeyEvent> takeKey();
+  // When a Ctrl-Break is among the decoded keys, forgets the keys before
+  // it (it stays first) and returns true.
+  bool discardUpToBreak();
+
+ private:
+  enum class State {
+    Ground,
+    Escape,        // ESC seen
+    EscapeEscape,  // ESC ESC: an Alt-prefixed sequence or Alt-Esc
+    Csi,           // ESC [
+    CsiLinux,      // ESC [ [ (Linux console F1..F5)
+    Ss3,           // ESC O
+    String,        // DCS, APC, OSC, SOS, PM: until ST or BEL
+    StringEscape,  // ESC inside a string
+    Utf8,
+  };
+
+  void byte(unsigned char b);
+  void ground(unsigned char b);
+  void control(unsigned char b);
+  void escape(unsigned char b);
+  void finishCsi(unsigned char final);
+  void finishSs3(unsigned char final);
+  void deliver(KeyEvent key) { keys_.push_back(key); }
+  void reset();
+
+  State state_ = State::Ground;
+  bool altPrefixed_ = false;   // ESC ESC [ ...: rxvt-style Alt
+  std::string params_;         // parameter and intermediate bytes
+  std::size_t stringLength_ = 0;
+  char32_t codePoint_ = 0;
+  int utf8Remaining_ = 0;
+  char32_t utf8Minimum_ = 0;
+  std::deque<KeyEvent> keys_;
+};

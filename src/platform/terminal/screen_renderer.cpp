@@ -1,0 +1,163 @@
+#include "platform/terminal/screen_renderer.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "console/cp866.h"
+
+namespace {
+
+constexpr int kColumns = TextScreen::kColumns;
+
+void AppendNumber(std::string& out, int n) { out += std::to_string(n); }
+
+void AppendUtf8(std::string& out, char32_t u) {
+  if (u < 0x80) {
+    out.push_back(static_cast<char>(u));
+  } else if (u < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (u >> 6)));
+    out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xE0 | (u >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
+  }
+}
+
+void AppendGlyph(std::string& out, std::uint8_t ch) {
+  const char32_t u = cp866::ToUnicode(ch);
+  // A control character would act instead of showing.
+  AppendUtf8(out, u < 0x20 || u == 0x7F ? U' ' : u);
+}
+
+bool IsBlank(const TextCell& cell) {
+  return (cell.ch == ' ' || cell.ch == 0 || cell.ch == 255) && cell.bg == 0;
+}
+
+// Frames longer than this hide the cursor while they are drawn, so that it
+// is not seen running across the screen.
+constexpr std::size_t kHideCursorAbove = 64;
+
+}  // namespace
+
+int ScreenRenderer::firstShownRow(int terminalRows, int cursorRow) {
+  if (terminalRows >= TextScreen::kRows) return 1;
+  return cursorRow > terminalRows ? TextScreen::kRows - terminalRows + 1 : 1;
+}
+
+int ScreenRenderer::ansiForeground(int pcColour) {
+  // The PC counts blue, green, red as bits 0, 1, 2; ANSI counts red,
+  // green, blue. Bit 3 is the bright half.
+  static constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+  const int c = pcColour & 15;
+  return (c >= 8 ? 90 : 30) + kAnsi[c & 7];
+}
+
+void ScreenRenderer::moveTo(std::string& out, int column, int row) {
+  if (cursor_.row == row && cursor_.column == column) return;
+  out += "\x1b[";
+  if (row != 1 || column != 1) {
+    AppendNumber(out, row);
+    if (column != 1) {
+      out += ';';
+      AppendNumber(out, column);
+    }
+  }
+  out += 'H';
+  cursor_ = {column, row};
+}
+
+void ScreenRenderer::setColours(std::string& out, const TextCell& cell) {
+  const int fg = ansiForeground(cell.fg);
+  const int bg = ansiForeground(cell.bg) + 10;
+  if (fg == fg_ && bg == bg_) return;
+  out += "\x1b[";
+  if (fg != fg_) AppendNumber(out, fg);
+  if (fg != fg_ && bg != bg_) out += ';';
+  if (bg != bg_) AppendNumber(out, bg);
+  out += 'm';
+  fg_ = fg;
+  bg_ = bg;
+}
+
+std::string ScreenRenderer::render(const TextScreen& screen, int columns,
+                                   int rows) {
+  (void)columns;  // a wider terminal shows the screen at its left
+  const int shownRows = std::min(rows, TextScreen::kRows);
+  const int firstRow = firstShownRow(rows, screen.cursorRow);
+  std::string out;
+  const bool full = !valid_ || shownRows != shownRows_;
+  if (full) {
+    // Whatever the terminal showed, and in whichever colours: start from a
+    // clean terminal with attributes off, then paint every cell, so the
+    // screen is black whatever the terminal's own background.
+    out += "\x1b[0m\x1b[H\x1b[2J";
+    cursor_ = {1, 1};
+    fg_ = bg_ = -1;
+    shownRows_ = shownRows;
+    shown_.assign(static_cast<std::size_t>(shownRows * kColumns), TextCell{});
+  }
+  firstRow_ = firstRow;
+  for (int row = 1; row <= shownRows; ++row) {
+    for (int column = 1; column <= kColumns; ++column) {
+      const TextCell& want = screen.at(column, row + firstRow - 1);
+      TextCell& have =
+          shown_[static_cast<std::size_t>((row - 1) * kColumns + column - 1)];
+      if (!full && want == have) continue;
+      // Rewriting a cell or two in between is shorter than a jump.
+      if (cursor_.row == row && cursor_.column > 0 &&
+          column > cursor_.column && column - cursor_.column <= 2) {
+        for (int c = cursor_.column; c < column; ++c) {
+          const TextCell& between = screen.at(c, row + firstRow - 1);
+          setColours(out, between);
+          AppendGlyph(out, between.ch);
+        }
+        cursor_.column = column;
+      }
+      moveTo(out, column, row);
+      setColours(out, want);
+      AppendGlyph(out, want.ch);
+      have = want;
+      // After the last column the terminal's cursor waits to wrap; where
+      // it then goes differs between terminals.
+      cursor_.column = column < kColumns ? column + 1 : 0;
+      if (cursor_.column == 0) cursor_.row = 0;
+    }
+  }
+  const std::size_t drawn = out.size();
+  moveTo(out, screen.cursorColumn, screen.cursorRow - firstRow + 1);
+  if (full || drawn > kHideCursorAbove) {
+    out.insert(0, "\x1b[?25l");
+    out += "\x1b[?25h";
+  }
+  valid_ = true;
+  return out;
+}
+
+std::string ScreenRenderer::farewell() const {
+  std::string out;
+  int lastUsed = 0;
+  {
+    for (int row = 1; row <= shownRows_; ++row) {
+      for (int column = 1; column <= kColumns; ++column) {
+        if (!IsBlank(shown_[static_cast<std::size_t>((row - 1) * kColumns +
+                                                     column - 1)])) {
+          lastUsed = row;
+          break;
+        }
+      }
+    }
+  }
+  out += "\x1b[0m";
+  if (lastUsed == 0) {
+    out += "\x1b[H";
+  } else {
+    // Default colours first, so that a line scrolled in below is the
+    // terminal's own.
+    out += "\x1b[";
+    AppendNumber(out, lastUsed);
+    out += "H\r\n";
+  }
+  out += "\x1b[J\x1b[?25h";
+  return out;
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "console/text_screen.h"
+
+// Turns text screens into the bytes that show them on a VT terminal: plain
+// ECMA-48 sequences that xterm, VTE, Konsole, tmux, screen and the Linux
+// console all know, UTF-8 text, the PC's 16 colours as the terminal's 16
+// ANSI colours. Remembers what the terminal shows, so that after the first
+// frame only the cells that changed are sent.
+class ScreenRenderer {
+ public:
+  // The smallest terminal the screen fits in: a 24-row one shows 24 of the
+  // 25 rows, those around the cursor.
+  static constexpr int kMinColumns = 80;
+  static constexpr int kMinRows = 24;
+
+  // The screen row shown on the terminal's first row.
+  static int firstShownRow(int terminalRows, int cursorRow);
+
+  // The bytes that make a terminal of `columns` x `rows` (at least the
+  // minimum) show `screen` with the cursor at the screen's cursor.
+  std::string render(const TextScreen& screen, int columns, int rows);
+
+  // Forgets what the terminal shows (after a resize, or after someone else
+  // wrote to it): the next frame clears the terminal and paints it whole.
+  void invalidate() { valid_ = false; }
+
+  // The bytes that hand the terminal back: the cursor on the line below the
+  // last one the program wrote on, colours and attributes reset, the cursor
+  // visible. What was shown stays readable above the shell's prompt.
+  std::string farewell() const;
+
+  // The PC colour (0..15) as an SGR parameter: 30..37 and 90..97 for the
+  // foreground; add 10 for the background.
+  static int ansiForeground(int pcColour);
+
+ private:
+  struct Cursor {
+    int column = 0;  // on the terminal, 1-based; 0 when not known
+    int row = 0;
+  };
+
+  void moveTo(std::string& out, int column, int row);
+  void setColours(std::string& out, const TextCell& cell);
+
+  bool valid_ = false;
+  int shownRows_ = 0;  // terminal rows in use, 24 or 25
+  int firstRow_ = 1;
+  std::vector<TextCell> shown_;  // what the terminal shows, shownRows_ x 80
+  Cursor cursor_;
+  int fg_ = -1;  // the terminal's current SGR colours, -1 when not known
+  int bg_ = -1;
+};
