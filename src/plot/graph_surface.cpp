@@ -63,6 +63,9 @@ void GraphSurface::requireOpen() {
   if (open_) return;
   console_.writeLine(
       cp866::Encode("BGI Error: Graphics not initialized (use InitGraph)"));
+  // The program ends here: the failure lines must reach the display, as
+  // the console's own break message does, before the frontend exits.
+  console_.present();
   throw ProgramExit{1};
 }
 
