@@ -1,0 +1,87 @@
+// One whole headless run from the current entry to the results table: the
+// current, twelve readings, the nominal dimensions, the derived quantities
+// and the table screen. The keys run out at the table's wait for Esc,
+// which ends the program like Ctrl-Break.
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "control/program.h"
+#include "support/dialogue.h"
+
+namespace {
+
+std::string KeysToTable() {
+  std::string keys = "5\r";
+  for (int k = 1; k <= 12; ++k) {
+    keys += std::to_string(20 + 5 * k) + "\r";
+    if (k > 1) keys += "\r";
+  }
+  keys += "\r";  // the second key after the twelfth reading
+  keys += "2.7\r1.2\r11.6\r";
+  return keys;
+}
+
+// A frontend that only delivers keys and counts presentations, so that
+// the figure is the program's own work.
+class ScriptedFrontend : public KeySource,
+                         public TextPresenter,
+                         public SurfacePresenter {
+ public:
+  explicit ScriptedFrontend(std::string_view keys) {
+    for (char c : keys) {
+      keys_.push_back(KeyEvent::character(static_cast<std::uint8_t>(c)));
+    }
+  }
+  void rewind() { next_ = 0; }
+  bool allUsed() const { return next_ == keys_.size(); }
+
+  KeyEvent readKey() override {
+    return next_ < keys_.size() ? keys_[next_++] : KeyEvent::breakKey();
+  }
+  void presentText(const TextScreen& screen) override {
+    benchmark::DoNotOptimize(screen.cells.data());
+  }
+  int enterGraphics() override { return 0; }
+  void presentSurface(const Framebuffer&, const std::vector<SurfaceText>&)
+      override {}
+  void leaveGraphics() override {}
+
+ private:
+  std::vector<KeyEvent> keys_;
+  std::size_t next_ = 0;
+};
+
+void BM_RunToTable(benchmark::State& state) {
+  ScriptedFrontend frontend(KeysToTable());
+  for (auto _ : state) {
+    frontend.rewind();
+    const int code = RunProgram(frontend, frontend, frontend);
+    if (code != 255 || !frontend.allUsed()) {
+      state.SkipWithError("the run did not reach the table");
+      break;
+    }
+  }
+}
+BENCHMARK(BM_RunToTable)->Unit(benchmark::kMicrosecond);
+
+// The same run through the dialogue harness the tests use (it keeps a copy
+// of every presented screen).
+void BM_RunToTableDialogue(benchmark::State& state) {
+  const std::string keys = KeysToTable();
+  for (auto _ : state) {
+    Dialogue d;
+    d.type(keys);
+    const int code = d.run();
+    if (code != 255 || !d.scriptFinished()) {
+      state.SkipWithError("the run did not reach the table");
+      break;
+    }
+  }
+}
+BENCHMARK(BM_RunToTableDialogue)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
