@@ -46,8 +46,8 @@ class ScriptedFrontend : public KeySource,
     benchmark::DoNotOptimize(screen.cells.data());
   }
   int enterGraphics() override { return 0; }
-  void presentSurface(const Framebuffer&, const std::vector<SurfaceText>&)
-      override {}
+  void presentSurface(const Framebuffer&,
+                      const std::vector<SurfaceText>&) override {}
   void leaveGraphics() override {}
 
  private:

@@ -38,10 +38,14 @@ constexpr auto kInvT1 = cp866::Encode(" Введите значение 1/T1");
 constexpr auto kLn2 = cp866::Encode(" Введите значение ln2");
 constexpr auto kInvT2 = cp866::Encode(" Введите значение 1/T2");
 
-constexpr PointEntry kLn1Entry{2, 3, 1, 3, kLn1, kLnLowest, kLnHighest, 31, false};
-constexpr PointEntry kInvT1Entry{4, 5, 1, 5, kInvT1, kInvTLowest, kInvTHighest, 68, true};
-constexpr PointEntry kLn2Entry{6, 7, 1, 6, kLn2, kLnLowest, kLnHighest, 31, false};
-constexpr PointEntry kInvT2Entry{8, 9, 1, 9, kInvT2, kInvTLowest, kInvTHighest, 68, true};
+constexpr PointEntry kLn1Entry{2,         3,          1,  3,    kLn1,
+                               kLnLowest, kLnHighest, 31, false};
+constexpr PointEntry kInvT1Entry{
+    4, 5, 1, 5, kInvT1, kInvTLowest, kInvTHighest, 68, true};
+constexpr PointEntry kLn2Entry{6,         7,          1,  6,    kLn2,
+                               kLnLowest, kLnHighest, 31, false};
+constexpr PointEntry kInvT2Entry{
+    8, 9, 1, 9, kInvT2, kInvTLowest, kInvTHighest, 68, true};
 
 bool IsYes(int c) { return c == 'Y' || c == 'y'; }
 
@@ -50,8 +54,9 @@ bool WantsEvaluation(RunIo& io) {
   TextConsole& c = io.console;
   for (;;) {
     c.setColour(10);
-    c.writeLineAt(5, 5, cp866::Encode("рассчитывать ширину запрещенной зоны:  "
-                                      "Да-y, Нет-n ?"));
+    c.writeLineAt(5, 5,
+                  cp866::Encode("рассчитывать ширину запрещенной зоны:  "
+                                "Да-y, Нет-n ?"));
     const std::uint8_t answer = io.entry.readCharacter();
     if (answer == 'n' || answer == 'N') return false;
     if (IsYes(answer)) return true;

@@ -16,9 +16,12 @@ struct Dimension {
   std::string_view prompt;
 };
 
-constexpr auto kPromptA = cp866::Encode(" Введите значение \"a\" в mm:   \"2.7\"   ");
-constexpr auto kPromptB = cp866::Encode(" Введите значение \"b\" в mm:   \"1.2\"  ");
-constexpr auto kPromptL = cp866::Encode(" Введите значение \"l\" в mm:    \"11.6\" ");
+constexpr auto kPromptA =
+    cp866::Encode(" Введите значение \"a\" в mm:   \"2.7\"   ");
+constexpr auto kPromptB =
+    cp866::Encode(" Введите значение \"b\" в mm:   \"1.2\"  ");
+constexpr auto kPromptL =
+    cp866::Encode(" Введите значение \"l\" в mm:    \"11.6\" ");
 
 // The sample the exercise is built around, as the lab sheet gives it.
 struct NominalGeometry {

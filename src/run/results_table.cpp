@@ -28,8 +28,9 @@ void ShowResultsTable(TextConsole& c, const ReadingSeries& s, int n) {
   c.clearScreen();
   c.setColour(7);
   c.writeLine(stars);
-  c.writeLine(cp866::Encode("*ТЕМПЕРАТУРА,°С * G,1/Om*m *ТЕМПЕРАТУРА,K "
-                            "*ЗНАЧЕНИЕ 1/T * ЗНАЧЕНИЕ LNG*"));
+  c.writeLine(
+      cp866::Encode("*ТЕМПЕРАТУРА,°С * G,1/Om*m *ТЕМПЕРАТУРА,K "
+                    "*ЗНАЧЕНИЕ 1/T * ЗНАЧЕНИЕ LNG*"));
   c.writeLine(stars);
   for (int j = 1; j <= n; ++j) {
     // Values wider than the field are written whole, shifting the rest of

@@ -11,5 +11,4 @@ void DeriveQuantities(ReadingSeries& series, int n, RealValue current,
                       const SampleDimensions& dimensions);
 
 // The table of readings 1..n; waits for Esc.
-void ShowResultsTable(TextConsole& console, const ReadingSeries& series,
-                      int n);
+void ShowResultsTable(TextConsole& console, const ReadingSeries& series, int n);

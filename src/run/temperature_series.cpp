@@ -112,7 +112,8 @@ int TemperatureSeries(RunIo& io, ReadingSeries& s, RealValue current) {
     ++k;
     if (k == PrescribedTemperatures().kCount + 1) {
       c.setColour(9);
-      c.writeLineAt(6, 21, cp866::Encode("для продолжения работы нажмите Enter"));
+      c.writeLineAt(6, 21,
+                    cp866::Encode("для продолжения работы нажмите Enter"));
       c.readKey();
     }
     const int key = c.readKey();

@@ -55,12 +55,14 @@ void UpToEvaluation(Dialogue& d) {
 // with no block, that the entry is accepted.
 void EnterAndExpect(Dialogue& d, const Point& p, const Point& next,
                     const std::string& typed, int blocks) {
-  d.expect([&p](const Dialogue::View& v) { ExpectPrompt(v, p); })
-      .type(typed + "\r");
+  d.expect([&p](const Dialogue::View& v) {
+     ExpectPrompt(v, p);
+   }).type(typed + "\r");
   if (p.confirmed) d.key('Y');
   for (int i = 0; i < blocks; ++i) {
-    d.expect([&p](const Dialogue::View& v) { ExpectErrorBlock(v, p); })
-        .key(' ');
+    d.expect([&p](const Dialogue::View& v) {
+       ExpectErrorBlock(v, p);
+     }).key(' ');
   }
   const Point& then = blocks > 0 ? p : next;
   d.expect([&then](const Dialogue::View& v) { ExpectPrompt(v, then); });
@@ -111,15 +113,17 @@ TEST(BandGap, NumberAfterARejectedWordIsTakenAtOnce) {
   Dialogue d;
   UpToEvaluation(d);
   d.type("abc 9\r");
-  d.expect([](const Dialogue::View& v) { ExpectErrorBlock(v, kLn1); })
-      .key(' ');
-  d.expect([](const Dialogue::View& v) { ExpectErrorBlock(v, kLn1); })
-      .key(' ');
+  d.expect([](const Dialogue::View& v) { ExpectErrorBlock(v, kLn1); }).key(' ');
+  d.expect([](const Dialogue::View& v) { ExpectErrorBlock(v, kLn1); }).key(' ');
   // The 9 left on the line answers the new ln1 prompt at once.
   d.expect([](const Dialogue::View& v) {
      EXPECT_EQ(v.row(2), kLn1.prompt);
      ExpectPrompt(v, kInvT1);
-   }).type("0.0029\r").key('y').type("7.8\r0.0033\r").key('y');
+   })
+      .type("0.0029\r")
+      .key('y')
+      .type("7.8\r0.0033\r")
+      .key('y');
   // (9 - 7.8) * 0.0001724 / 0.0004 = 0.5172
   d.expect([](const Dialogue::View& v) { ExpectEg(v, "  0.5172"); });
   EXPECT_EQ(d.run(), 255);
@@ -162,8 +166,9 @@ TEST(BandGap, SecondInverseTemperatureMustDifferFromTheFirst) {
     } else {
       d.type("0.003\r").key('Y');
     }
-    d.expect([](const Dialogue::View& v) { ExpectErrorBlock(v, kInvT2); })
-        .key(' ');
+    d.expect([](const Dialogue::View& v) {
+       ExpectErrorBlock(v, kInvT2);
+     }).key(' ');
     d.expect([](const Dialogue::View& v) { ExpectPrompt(v, kInvT2); })
         .type("0.0033\r")
         .key('Y');
@@ -178,9 +183,7 @@ TEST(BandGap, SwappedLogarithmsGiveANegativeEg) {
   Dialogue d;
   UpToEvaluation(d);
   d.type("7.8\r0.0029\r").key('Y').type("9.6\r0.0033\r").key('Y');
-  d.expect([](const Dialogue::View& v) {
-     ExpectEg(v, " -0.7758");
-   }).key(kEsc);
+  d.expect([](const Dialogue::View& v) { ExpectEg(v, " -0.7758"); }).key(kEsc);
   d.expect([](const Dialogue::View& v) {
     EXPECT_EQ(v.row(1), "для работы с другим значением тока I нажмите Enter");
   });
@@ -205,9 +208,8 @@ TEST(BandGap, OnlyTheFirstCharacterOfTheAnswerCounts) {
     const char* typed;
     char outcome;  // e evaluation, r repeat-or-exit question, x refused
   } const cases[] = {
-      {"y", 'e'},  {"Y", 'e'},  {"yes", 'e'}, {"n", 'r'},
-      {"N", 'r'},  {"no", 'r'}, {" y", 'x'},  {"x", 'x'},
-      {"1", 'x'},
+      {"y", 'e'},  {"Y", 'e'},  {"yes", 'e'}, {"n", 'r'}, {"N", 'r'},
+      {"no", 'r'}, {" y", 'x'}, {"x", 'x'},   {"1", 'x'},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);

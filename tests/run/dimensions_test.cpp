@@ -12,12 +12,14 @@ namespace {
 
 struct Quantity {
   int promptRow;
-  const char* prompt;   // as shown from column 1, trailing blanks removed
-  const char* tail;     // what the message leaves of the prompt
+  const char* prompt;  // as shown from column 1, trailing blanks removed
+  const char* tail;    // what the message leaves of the prompt
 };
 
-const Quantity kA{3, "     Введите значение \"a\" в mm:   \"2.7\"", "   \"2.7\""};
-const Quantity kB{5, "     Введите значение \"b\" в mm:   \"1.2\"", "   \"1.2\""};
+const Quantity kA{3, "     Введите значение \"a\" в mm:   \"2.7\"",
+                  "   \"2.7\""};
+const Quantity kB{5, "     Введите значение \"b\" в mm:   \"1.2\"",
+                  "   \"1.2\""};
 const Quantity kL{7, "     Введите значение \"l\" в mm:    \"11.6\"",
                   "    \"11.6\""};
 const Quantity* const kQuantities[] = {&kA, &kB, &kL};
@@ -67,8 +69,9 @@ TEST(Dimensions, ToleranceIsDecidedOnTheStoredValue) {
     for (int i = 0; i < c.quantity; ++i) {
       d.type(std::string(kNominal[i]) + "\r");
     }
-    d.expect([&](const Dialogue::View& v) { ExpectPrompt(v, q); })
-        .type(std::string(c.typed) + "\r");
+    d.expect([&](const Dialogue::View& v) {
+       ExpectPrompt(v, q);
+     }).type(std::string(c.typed) + "\r");
     if (c.accepted) {
       d.expect([&](const Dialogue::View& v) {
         if (c.quantity < 2) {
@@ -78,8 +81,7 @@ TEST(Dimensions, ToleranceIsDecidedOnTheStoredValue) {
         }
       });
     } else {
-      d.expect([&](const Dialogue::View& v) { ExpectMessage(v, q); })
-          .key(' ');
+      d.expect([&](const Dialogue::View& v) { ExpectMessage(v, q); }).key(' ');
       d.expect([&](const Dialogue::View& v) { ExpectPrompt(v, q); });
     }
     EXPECT_EQ(d.run(), 255);

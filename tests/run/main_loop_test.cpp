@@ -79,13 +79,10 @@ TEST(CurrentEntry, AcceptedEntriesStartTheRun) {
     const char* typed;
     const char* shown;
   } const cases[] = {
-      {"0.5", "0.50"},
-      {"50", "50.00"},
-      {"-5", "-5.00"},
-      {"4 mA", "4.00"},       // the rest of the line is dropped
-      {"1.3e-38", "0.00"},    // every voltage still above the smallest
-      {"3", "3.00"},
-      {"10", "10.00"},
+      {"0.5", "0.50"},     {"50", "50.00"},
+      {"-5", "-5.00"},     {"4 mA", "4.00"},  // the rest of the line is dropped
+      {"1.3e-38", "0.00"},  // every voltage still above the smallest
+      {"3", "3.00"},       {"10", "10.00"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);

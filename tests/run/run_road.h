@@ -53,9 +53,7 @@ inline void TypeSeries(Dialogue& d, int n) {
   }
 }
 
-inline void TypeNominalDimensions(Dialogue& d) {
-  d.type("2.7\r1.2\r11.6\r");
-}
+inline void TypeNominalDimensions(Dialogue& d) { d.type("2.7\r1.2\r11.6\r"); }
 
 // From the current prompt to the table's wait for Esc (nothing pressed
 // there yet).

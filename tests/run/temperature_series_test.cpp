@@ -24,8 +24,10 @@ TEST(TemperatureSeries, VoltagesScaleWithTheCurrentTableStaysTheSame) {
     int readings;
     std::vector<std::string> voltages;  // 4:2, readings 1..n
   } const cases[] = {
-      {"3", 12, {"5.04", "4.08", "3.32", "2.73", "2.25", "1.87", "1.56",
-                 "1.31", "1.10", "0.94", "0.80", "0.68"}},
+      {"3",
+       12,
+       {"5.04", "4.08", "3.32", "2.73", "2.25", "1.87", "1.56", "1.31", "1.10",
+        "0.94", "0.80", "0.68"}},
       {"5", 7, {"8.41", "6.80", "5.54", "4.54", "3.75", "3.11", "2.60"}},
       // 11.08 then 9.08: the shorter voltage must not keep the old tail.
       {"10", 4, {"16.82", "13.60", "11.08", "9.08"}},
@@ -94,7 +96,7 @@ TEST(TemperatureSeries, OnlyThePrescribedTemperatureIsAccepted) {
     const char* typed;
     bool accepted;
   } const cases[] = {
-      {"30", false}, {"25.001", false}, {"abc", false}, {"2,5e1", false},
+      {"30", false}, {"25.001", false}, {"abc", false},  {"2,5e1", false},
       {"25", true},  {"25.0", true},    {"2.5e1", true}, {"+25", true},
   };
   for (const Case& c : cases) {
@@ -249,8 +251,8 @@ TEST(TemperatureSeries, TwelfthReadingTakesTwoKeyReads) {
 }
 
 TEST(TemperatureSeries, AnyKeyButEscAsksForTheNextReading) {
-  for (std::uint8_t key : {std::uint8_t{'\r'}, std::uint8_t{' '},
-                           std::uint8_t{'z'}}) {
+  for (std::uint8_t key :
+       {std::uint8_t{'\r'}, std::uint8_t{' '}, std::uint8_t{'z'}}) {
     SCOPED_TRACE(key);
     Dialogue d;
     d.type("5\r25\r30\r").key(key);

@@ -37,9 +37,10 @@ TEST(TypicalRoad, FromTheCurrentToTheEnd) {
    }).type("25\r");
 
   d.expect([](const Dialogue::View& v) {
-     EXPECT_EQ(v.row(10), "    5.00           8.41           25.00") << v.dump();
+     EXPECT_EQ(v.row(10), "    5.00           8.41           25.00")
+         << v.dump();
      EXPECT_EQ(v.colourAt(20, 10), 15);
-     EXPECT_EQ(v.row(2), "");  // the echo is cleared
+     EXPECT_EQ(v.row(2), "");   // the echo is cleared
      EXPECT_EQ(v.row(18), "");  // no continue question after reading 1
    }).type("30\r");
 
@@ -69,7 +70,9 @@ TEST(TypicalRoad, FromTheCurrentToTheEnd) {
                  road::Temperature(j) + ".00          " +
                      std::string(road::kVoltagesAt5mA[j - 1]) + " ");
      }
-   }).key('\r').key('\r');
+   })
+      .key('\r')
+      .key('\r');
 
   d.expect([](const Dialogue::View& v) {
      EXPECT_EQ(v.row(1), "");
@@ -104,10 +107,13 @@ TEST(TypicalRoad, FromTheCurrentToTheEnd) {
      EXPECT_EQ(v.colourAt(10, 20), 9);
      EXPECT_EQ(v.cursorRow(), 21);
      EXPECT_EQ(v.cursorColumn(), 1);
-   }).key('x').key(kEsc);  // keys other than Esc are ignored
+   })
+      .key('x')
+      .key(kEsc);  // keys other than Esc are ignored
 
-  d.expect([](const Dialogue::View& v) { EXPECT_TRUE(v.graphics()); })
-      .key(kEsc);
+  d.expect([](const Dialogue::View& v) {
+     EXPECT_TRUE(v.graphics());
+   }).key(kEsc);
 
   d.expect([](const Dialogue::View& v) {
      EXPECT_FALSE(v.graphics());
@@ -137,7 +143,9 @@ TEST(TypicalRoad, FromTheCurrentToTheEnd) {
    }).type("7.8\r");
   d.expect([](const Dialogue::View& v) {
      EXPECT_EQ(v.row(8), "  Введите значение 1/T2") << v.dump();
-   }).type("0.0033\r").key('y');
+   })
+      .type("0.0033\r")
+      .key('y');
 
   // Eg = (9.6 - 7.8) * 0.0001724 / (0.0033 - 0.0029) = 0.7758.
   d.expect([](const Dialogue::View& v) {
@@ -151,7 +159,9 @@ TEST(TypicalRoad, FromTheCurrentToTheEnd) {
      EXPECT_EQ(v.row(13), "");
      EXPECT_EQ(v.row(14), "для продолжения работы нажмите ESC");
      EXPECT_EQ(v.colourAt(1, 14), 10);
-   }).key(' ').key(kEsc);
+   })
+      .key(' ')
+      .key(kEsc);
 
   d.expect([](const Dialogue::View& v) {
      EXPECT_EQ(v.row(1), "для работы с другим значением тока I нажмите Enter");
