@@ -1,0 +1,182 @@
+#include "platform/terminal/key_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// A key written compactly: 'c' code, 'n' scan code, 'B' break.
+struct Key {
+  char kind;
+  int code;
+  friend bool operator==(const Key&, const Key&) = default;
+};
+std::ostream& operator<<(std::ostream& os, const Key& k) {
+  return os << k.kind << k.code;
+}
+
+Key From(const KeyEvent& e) {
+  switch (e.kind) {
+    case KeyEvent::Kind::Character:
+      return {'c', e.code};
+    case KeyEvent::Kind::NoCharacter:
+      return {'n', e.code};
+    case KeyEvent::Kind::Break:
+      break;
+  }
+  return {'B', 0};
+}
+
+std::vector<Key> Drain(KeyDecoder& d) {
+  std::vector<Key> out;
+  while (auto k = d.takeKey()) out.push_back(From(*k));
+  return out;
+}
+
+std::vector<Key> Decode(std::string_view bytes) {
+  KeyDecoder d;
+  d.feed(bytes);
+  return Drain(d);
+}
+
+struct Case {
+  const char* name;
+  std::string bytes;
+  std::vector<Key> keys;
+};
+
+std::vector<Key> None() { return {}; }
+
+TEST(KeyDecoder, SequencesOfTheCommonTerminals) {
+  const Case cases[] = {
+      // Characters and control codes.
+      {"letter", "a", {{'c', 'a'}}},
+      {"Enter", "\r", {{'c', 13}}},
+      {"Backspace as DEL", "\x7f", {{'c', 8}}},
+      {"Backspace as BS", "\x08", {{'c', 8}}},
+      {"Ctrl-A", "\x01", {{'c', 1}}},
+      {"Ctrl-S, Ctrl-Q", "\x13\x11", {{'c', 19}, {'c', 17}}},
+      {"Ctrl-Z", "\x1a", {{'c', 26}}},
+      {"Ctrl-C", "\x03", {{'B', 0}}},
+      {"Cyrillic", "Жж", {{'c', 0x86}, {'c', 0xA6}}},
+      {"Yo", "Ёё", {{'c', 0xF0}, {'c', 0xF1}}},
+      {"degree", "°", {{'c', 248}}},
+      {"no cp866 code", "€😀x", {{'c', 'x'}}},
+      {"invalid UTF-8", "\xff\xc0\x80y", {{'c', 'y'}}},
+      // Cursor keys: normal and application mode.
+      {"arrows", "\x1b[A\x1b[B\x1b[C\x1b[D",
+       {{'n', 72}, {'n', 80}, {'n', 77}, {'n', 75}}},
+      {"arrows SS3", "\x1bOA\x1bOB\x1bOC\x1bOD",
+       {{'n', 72}, {'n', 80}, {'n', 77}, {'n', 75}}},
+      {"Home End xterm", "\x1b[H\x1b[F\x1bOH\x1bOF",
+       {{'n', 71}, {'n', 79}, {'n', 71}, {'n', 79}}},
+      {"Home End vt", "\x1b[1~\x1b[4~\x1b[7~\x1b[8~",
+       {{'n', 71}, {'n', 79}, {'n', 71}, {'n', 79}}},
+      {"Ins Del PgUp PgDn", "\x1b[2~\x1b[3~\x1b[5~\x1b[6~",
+       {{'n', 82}, {'n', 83}, {'n', 73}, {'n', 81}}},
+      // Function keys.
+      {"F1-F4 SS3", "\x1bOP\x1bOQ\x1bOR\x1bOS",
+       {{'n', 59}, {'n', 60}, {'n', 61}, {'n', 62}}},
+      {"F1-F5 vt", "\x1b[11~\x1b[12~\x1b[13~\x1b[14~\x1b[15~",
+       {{'n', 59}, {'n', 60}, {'n', 61}, {'n', 62}, {'n', 63}}},
+      {"F6-F10", "\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~",
+       {{'n', 64}, {'n', 65}, {'n', 66}, {'n', 67}, {'n', 68}}},
+      {"F1-F5 Linux console", "\x1b[[A\x1b[[B\x1b[[C\x1b[[D\x1b[[E",
+       {{'n', 59}, {'n', 60}, {'n', 61}, {'n', 62}, {'n', 63}}},
+      {"F11 F12", "\x1b[23~\x1b[24~\x1b[24;5~", None()},
+      // Modifiers: the PC's own codes; Shift leaves cursor keys alone.
+      {"Ctrl-Up", "\x1b[1;5A", {{'n', 141}}},
+      {"Shift-Up", "\x1b[1;2A", {{'n', 72}}},
+      {"Alt-Left", "\x1b[1;3D", {{'n', 155}}},
+      {"Ctrl-Del", "\x1b[3;5~", {{'n', 147}}},
+      {"Shift-F1 Ctrl-F5 Alt-F10", "\x1b[1;2P\x1b[15;5~\x1b[21;3~",
+       {{'n', 84}, {'n', 98}, {'n', 113}}},
+      {"old SS3 modifier", "\x1bO5P", {{'n', 94}}},
+      {"rxvt Alt-Up", "\x1b\x1b[A", {{'n', 152}}},
+      {"Meta-Up", "\x1b[1;9A", None()},
+      {"Shift-Tab", "\x1b[Z", {{'n', 15}}},
+      {"keypad application", "\x1bOM\x1bOq", {{'c', 13}, {'c', '1'}}},
+      // Alt with letters: the PC gives 0 and the key's scan code.
+      {"Alt-a Alt-Q Alt-1", "\x1b" "a\x1bQ\x1b" "1",
+       {{'n', 30}, {'n', 16}, {'n', 120}}},
+      {"Alt-Cyrillic", "\x1bж", None()},
+      {"Alt-Enter", "\x1b\r", None()},
+      // What the terminal sends of its own: never a key.
+      {"device attributes", "\x1b[?62;4;22c\x1b[>1;10;0c", None()},
+      {"window size", "\x1b[4;480;640t\x1b[8;25;80t", None()},
+      {"cursor position", "\x1b[12;40R", None()},
+      {"kitty reply", "\x1b_Gi=31;OK\x1b\\", None()},
+      {"DCS reply", "\x1bP1$r0m\x1b\\", None()},
+      {"OSC colour", "\x1b]11;rgb:0000/0000/0000\x07", None()},
+      {"focus paste mouse", "\x1b[I\x1b[200~\x1b[<0;10;5M", None()},
+      {"kitty keyboard", "\x1b[97;5u", None()},
+      // Keys around sequences.
+      {"mixed", "a\x1b[Ab", {{'c', 'a'}, {'n', 72}, {'c', 'b'}}},
+      {"reply then key", "\x1b[?1;2cx", {{'c', 'x'}}},
+      {"Ctrl-C cuts a sequence", "\x1b[1\x03", {{'B', 0}}},
+      {"Ctrl-C in a reply", "\x1b_Gabc\x03", {{'B', 0}}},
+      {"Esc ends a string", "\x1bPabc\x1b[A", {{'n', 72}}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Decode(c.bytes), c.keys) << c.name;
+  }
+}
+
+TEST(KeyDecoder, LoneEscOnlyAfterTheTimeout) {
+  KeyDecoder d;
+  d.feed("\x1b");
+  EXPECT_FALSE(d.hasKey());
+  EXPECT_GT(d.pendingTimeoutMs(), 0);
+  EXPECT_LE(d.pendingTimeoutMs(), 50);
+  d.timeoutExpired();
+  EXPECT_EQ(Drain(d), (std::vector<Key>{{'c', 27}}));
+  EXPECT_EQ(d.pendingTimeoutMs(), -1);
+
+  // Cut-off sequences and Alt-Esc are dropped: never an Esc.
+  for (const char* cut : {"\x1b[", "\x1b[1;", "\x1bO", "\x1b\x1b", "\x1b[["}) {
+    KeyDecoder e;
+    e.feed(cut);
+    e.timeoutExpired();
+    e.feed("z");
+    EXPECT_EQ(Drain(e), (std::vector<Key>{{'c', 'z'}})) << cut + 1;
+  }
+}
+
+TEST(KeyDecoder, PiecesArrivingApartMakeOneKey) {
+  KeyDecoder d;
+  d.feed("\x1b");
+  d.feed("[1;");
+  d.feed("5A");
+  d.feed("\xd0");
+  EXPECT_EQ(Drain(d), (std::vector<Key>{{'n', 141}}));
+  d.feed("\x96");
+  EXPECT_EQ(Drain(d), (std::vector<Key>{{'c', 0x86}}));
+}
+
+TEST(KeyDecoder, SlowRepliesWaitLongerThanKeys) {
+  KeyDecoder d;
+  d.feed("\x1b_Gi=1;");
+  EXPECT_GT(d.pendingTimeoutMs(), KeyDecoder::kEscTimeoutMs);
+  d.feed("OK\x1b");
+  d.feed("\\q");
+  EXPECT_EQ(Drain(d), (std::vector<Key>{{'c', 'q'}}));
+
+  // A reply that never ends is given up without a key.
+  d.feed("\x1bP>|xterm(390)");
+  d.timeoutExpired();
+  d.feed("r");
+  EXPECT_EQ(Drain(d), (std::vector<Key>{{'c', 'r'}}));
+}
+
+TEST(KeyDecoder, BreakForgetsTheKeysTypedBeforeIt) {
+  KeyDecoder d;
+  d.feed("abc");
+  EXPECT_FALSE(d.discardUpToBreak());
+  d.feed("\x03" "d");
+  EXPECT_TRUE(d.discardUpToBreak());
+  EXPECT_EQ(Drain(d), (std::vector<Key>{{'B', 0}, {'c', 'd'}}));
+}
+
+}  // namespace
