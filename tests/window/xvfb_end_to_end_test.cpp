@@ -1,0 +1,262 @@
+// The real bandgap-window on a private X server (Xvfb), typed at with
+// xdotool and looked at through screenshots of the server's root window.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/window/font8x16.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kScreenWidth = 1280;
+constexpr int kScreenHeight = 1024;
+
+bool OnPath(const std::string& tool) {
+  const char* path = std::getenv("PATH");
+  std::stringstream dirs(path != nullptr ? path : "");
+  std::string dir;
+  while (std::getline(dirs, dir, ':')) {
+    if (!dir.empty() && access((dir + "/" + tool).c_str(), X_OK) == 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool Exists(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0;
+}
+
+// Starts argv[0] with `display` as its X display and its standard output
+// and error going to `output`.
+pid_t Spawn(const std::vector<std::string>& argv, const std::string& display,
+            const std::string& output) {
+  const pid_t pid = fork();
+  if (pid != 0) return pid;
+  setenv("DISPLAY", display.c_str(), 1);
+  unsetenv("SDL_VIDEODRIVER");
+  unsetenv("WAYLAND_DISPLAY");
+  const int fd = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (fd >= 0) {
+    dup2(fd, 1);
+    dup2(fd, 2);
+    close(fd);
+  }
+  std::vector<char*> args;
+  for (const std::string& a : argv)
+    args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  execvp(args[0], args.data());
+  _exit(127);
+}
+
+// The exit code once the process has ended, -1 if it still runs after
+// `timeout`.
+int WaitForExit(pid_t pid, std::chrono::milliseconds timeout) {
+  const auto end = Clock::now() + timeout;
+  do {
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == pid) {
+      return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  } while (Clock::now() < end);
+  return -1;
+}
+
+// Polls `condition` until it holds or `timeout` has passed.
+bool Eventually(const std::function<bool()>& condition,
+                std::chrono::milliseconds timeout) {
+  const auto end = Clock::now() + timeout;
+  do {
+    if (condition()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  } while (Clock::now() < end);
+  return false;
+}
+
+std::string Output(const std::string& command) {
+  std::string out;
+  if (FILE* p = popen(command.c_str(), "r")) {
+    char buffer[4096];
+    std::size_t n = 0;
+    while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
+    pclose(p);
+  }
+  return out;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class XvfbEndToEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* tool : {"Xvfb", "xdotool", "import"}) {
+      if (!OnPath(tool)) GTEST_SKIP() << tool << " is not installed";
+    }
+    dir_ = ::testing::TempDir();
+    // A display number nobody uses; another test run may take the same one
+    // at the same moment, so a server that does not come up means the next.
+    for (int n = 140; n < 200 && xvfb_ <= 0; ++n) {
+      if (Exists("/tmp/.X11-unix/X" + std::to_string(n)) ||
+          Exists("/tmp/.X" + std::to_string(n) + "-lock")) {
+        continue;
+      }
+      display_ = ":" + std::to_string(n);
+      xvfb_ = Spawn({"Xvfb", display_, "-screen", "0",
+                     std::to_string(kScreenWidth) + "x" +
+                         std::to_string(kScreenHeight) + "x24",
+                     "-nolisten", "tcp"},
+                    display_, dir_ + "/bandgap-xvfb.log");
+      const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+      const bool up = Eventually(
+          [&] { return Exists(socket) || WaitForExit(xvfb_, {}) != -1; },
+          std::chrono::seconds(10));
+      if (!up || !Exists(socket)) {
+        kill(xvfb_, SIGKILL);
+        waitpid(xvfb_, nullptr, 0);
+        xvfb_ = -1;
+      }
+    }
+    if (xvfb_ <= 0) GTEST_SKIP() << "Xvfb did not start";
+  }
+
+  void TearDown() override {
+    if (program_ > 0 && WaitForExit(program_, {}) == -1) {
+      kill(program_, SIGKILL);
+      waitpid(program_, nullptr, 0);
+    }
+    if (xvfb_ > 0) {
+      kill(xvfb_, SIGTERM);
+      if (WaitForExit(xvfb_, std::chrono::seconds(5)) == -1) {
+        kill(xvfb_, SIGKILL);
+        waitpid(xvfb_, nullptr, 0);
+      }
+    }
+  }
+
+  std::string tool(const std::string& args) const {
+    return Output("DISPLAY=" + display_ + " " + args + " 2>/dev/null");
+  }
+
+  // The root window's pixels, 3 bytes each.
+  std::string screenshot() const {
+    return tool("import -window root -depth 8 rgb:-");
+  }
+
+  // Whether the screen shows `ch` in cell (column, row) of the window's
+  // text screen in colour `fg` on black.
+  bool showsGlyph(const std::string& shot, int column, int row, std::uint8_t ch,
+                  std::uint32_t fg) const {
+    if (shot.size() !=
+        static_cast<std::size_t>(kScreenWidth * kScreenHeight * 3)) {
+      return false;
+    }
+    const int scale = std::min(width_ / 640, height_ / 400);
+    const int x0 = x_ + (width_ - 640 * scale) / 2 + (column - 1) * 8 * scale;
+    const int y0 = y_ + (height_ - 400 * scale) / 2 + (row - 1) * 16 * scale;
+    for (int line = 0; line < 16; ++line) {
+      for (int bit = 0; bit < 8; ++bit) {
+        // The middle of each scaled font pixel.
+        const int x = x0 + bit * scale + scale / 2;
+        const int y = y0 + line * scale + scale / 2;
+        const auto* p = reinterpret_cast<const unsigned char*>(shot.data()) +
+                        (static_cast<std::size_t>(y) * kScreenWidth +
+                         static_cast<std::size_t>(x)) *
+                            3;
+        const std::uint32_t rgb =
+            static_cast<std::uint32_t>(p[0] << 16 | p[1] << 8 | p[2]);
+        const unsigned bits = kFont8x16[ch][static_cast<std::size_t>(line)];
+        if (rgb != ((bits >> (7 - bit)) & 1u ? fg : 0u)) return false;
+      }
+    }
+    return true;
+  }
+
+  bool eventuallyShows(int column, int row, std::uint8_t ch, std::uint32_t fg) {
+    return Eventually(
+        [&] { return showsGlyph(screenshot(), column, row, ch, fg); },
+        std::chrono::seconds(10));
+  }
+
+  std::string dir_;
+  std::string display_;
+  pid_t xvfb_ = -1;
+  pid_t program_ = -1;
+  int x_ = 0, y_ = 0, width_ = 0, height_ = 0;
+};
+
+TEST_F(XvfbEndToEnd, TypedCurrentRejectedThenCtrlCEndsWithTheScreenOnStderr) {
+  const std::string errors = dir_ + "/bandgap-window-stderr.txt";
+  program_ = Spawn({BANDGAP_WINDOW_EXECUTABLE}, display_, errors);
+
+  std::string window;
+  ASSERT_TRUE(Eventually(
+      [&] {
+        window = tool("xdotool search --name '^bandgap$'");
+        return !window.empty();
+      },
+      std::chrono::seconds(10)))
+      << ReadFile(errors);
+  window = window.substr(0, window.find('\n'));
+  std::istringstream geometry(
+      tool("xdotool getwindowgeometry --shell " + window));
+  for (std::string line; std::getline(geometry, line);) {
+    const auto eq = line.find('=');
+    if (eq == std::string::npos) continue;
+    const std::string key = line.substr(0, eq);
+    const int value = std::atoi(line.c_str() + eq + 1);
+    if (key == "X") x_ = value;
+    if (key == "Y") y_ = value;
+    if (key == "WIDTH") width_ = value;
+    if (key == "HEIGHT") height_ = value;
+  }
+  // 4:3, the largest whole multiple of 640 x 480 that fits the screen.
+  EXPECT_EQ(width_, 1280);
+  EXPECT_EQ(height_, 960);
+
+  // The first prompt, " Введите значение I ...", in cyan at (2,2).
+  ASSERT_TRUE(eventuallyShows(3, 2, 0x82, 0x00AAAA)) << ReadFile(errors);
+
+  tool("xdotool mousemove " + std::to_string(x_ + width_ / 2) + " " +
+       std::to_string(y_ + height_ / 2));
+  tool("xdotool windowfocus " + window);
+  // A Cyrillic letter comes through text input as code page 866 and is
+  // echoed at (1,3).
+  tool("xdotool type --delay 30 'ж'");
+  ASSERT_TRUE(eventuallyShows(1, 3, 0xA6, 0x00AAAA));
+  tool("xdotool key Return");
+  // Not a number: "неправильно введено число ," in red at (2,2).
+  ASSERT_TRUE(eventuallyShows(2, 2, 0xAD, 0xAA0000));
+  tool("import -window root " + dir_ + "/bandgap-window-e2e.png");
+  std::printf("screenshot: %s/bandgap-window-e2e.png\n", dir_.c_str());
+
+  tool("xdotool key ctrl+c");
+  EXPECT_EQ(WaitForExit(program_, std::chrono::seconds(10)), 255);
+  program_ = -1;
+  const std::string report = ReadFile(errors);
+  EXPECT_NE(report.find("неправильно введено число ,\n"), std::string::npos)
+      << report;
+  EXPECT_NE(report.find("\n^C\n"), std::string::npos) << report;
+}
+
+}  // namespace
