@@ -16,7 +16,7 @@ constexpr std::array<std::string_view, 6> kTokens = {
 
 void BM_ConvertNumberToken(benchmark::State& state) {
   std::size_t i = 0;
-  for (auto _ : state) {
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores)
     benchmark::DoNotOptimize(ConvertNumberToken(kTokens[i]));
     i = (i + 1) % kTokens.size();
   }
@@ -25,7 +25,7 @@ BENCHMARK(BM_ConvertNumberToken);
 
 void BM_StoreRealValue(benchmark::State& state) {
   Extended x = 0.1L;
-  for (auto _ : state) {
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores)
     benchmark::DoNotOptimize(RealValue::store(x));
     x += 1.25L;
   }
@@ -40,7 +40,7 @@ void BM_FixedFormat(benchmark::State& state) {
   const int width = static_cast<int>(state.range(0));
   const int decimals = static_cast<int>(state.range(1));
   std::size_t i = 0;
-  for (auto _ : state) {
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores)
     benchmark::DoNotOptimize(FixedFormat(values[i], width, decimals));
     i = (i + 1) % values.size();
   }
@@ -51,9 +51,10 @@ BENCHMARK(BM_FixedFormat)->Args({4, 2})->Args({8, 4})->Args({8, 6});
 void BM_FixedFormatExtremes(benchmark::State& state) {
   const std::array<RealValue, 2> values = {
       RealValue::store(std::ldexp(Extended{1}, -128)),
-      RealValue::store(std::ldexp(Extended{1}, 127) - std::ldexp(Extended{1}, 87))};
+      RealValue::store(std::ldexp(Extended{1}, 127) -
+                       std::ldexp(Extended{1}, 87))};
   std::size_t i = 0;
-  for (auto _ : state) {
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores)
     benchmark::DoNotOptimize(FixedFormat(values[i], 8, 4));
     i = (i + 1) % values.size();
   }

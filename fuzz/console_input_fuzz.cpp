@@ -72,7 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
           break;
         default: {
           const std::string line = console.readLine();
-          if (line.size() < 2 || line.size() > TextConsole::kMaxLineLength + 2) {
+          if (line.size() < 2 ||
+              line.size() > TextConsole::kMaxLineLength + 2) {
             std::abort();
           }
           (void)console.readKey();

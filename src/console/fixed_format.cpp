@@ -148,8 +148,8 @@ std::string FixedFormat(const RealValue& x, int width, int decimals) {
   // digits * 10^-scale with scale <= d: split at the point.
   const std::size_t fractionDigits = scale < count ? scale : count;
   const std::size_t integerDigits = count - fractionDigits;
-  const std::size_t length = (negative ? 1 : 0) +
-                             (integerDigits == 0 ? 1 : integerDigits) + 1 + d;
+  const std::size_t length =
+      (negative ? 1 : 0) + (integerDigits == 0 ? 1 : integerDigits) + 1 + d;
   const std::size_t field =
       width > 0 && static_cast<std::size_t>(width) > length
           ? static_cast<std::size_t>(width)

@@ -5,9 +5,9 @@
 // One key as the keyboard delivers it.
 struct KeyEvent {
   enum class Kind {
-    Character,  // `code` is a code-page-866 character or control code 1..255
+    Character,    // `code` is a code-page-866 character or control code 1..255
     NoCharacter,  // a function or cursor key; `code` is its PC scan code
-    Break,      // Ctrl-Break, or the end of all input
+    Break,        // Ctrl-Break, or the end of all input
   };
   Kind kind = Kind::Character;
   std::uint8_t code = 0;

@@ -25,9 +25,9 @@ std::optional<RealValue> RealValue::tryStore(Extended x) {
 
   // |m| * 2^64 is an integer (the significand has 64 bits), so this is exact.
   const auto bits = static_cast<std::uint64_t>(std::ldexp(m, 64));
-  std::uint64_t kept = bits >> 24;  // the 40 leading bits
+  std::uint64_t kept = bits >> 24;       // the 40 leading bits
   if (((bits >> 23) & 1U) != 0) ++kept;  // halves away from zero
-  if (kept == (kImpliedOne << 1)) {       // carry out of the top bit
+  if (kept == (kImpliedOne << 1)) {      // carry out of the top bit
     kept >>= 1;
     ++biased;
   }

@@ -39,7 +39,7 @@ class RealValue {
   }
 
  private:
-  std::uint8_t exponent_ = 0;   // biased by 129; 0 means zero
+  std::uint8_t exponent_ = 0;  // biased by 129; 0 means zero
   bool negative_ = false;
   std::uint64_t fraction_ = 0;  // 39 bits, without the implied 1
 };

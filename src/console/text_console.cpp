@@ -191,7 +191,8 @@ std::string TextConsole::readLine() {
         eraseLastEcho();
       }
     } else if (c == kCtrlD) {
-      if (line.size() < previousLine_.size()) append(previousLine_[line.size()]);
+      if (line.size() < previousLine_.size())
+        append(previousLine_[line.size()]);
     } else if (c == kCtrlF) {
       while (line.size() < previousLine_.size()) {
         append(previousLine_[line.size()]);

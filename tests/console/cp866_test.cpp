@@ -9,12 +9,11 @@ TEST(Cp866Test, MapsCodesToTheirCharacters) {
     char32_t unicode;
   };
   const Case cases[] = {
-      {'A', U'A'},   {' ', U' '},   {'~', U'~'},    {0x80, U'А'},
-      {0x9F, U'Я'},  {0xA0, U'а'},  {0xAF, U'п'},   {0xE0, U'р'},
-      {0xEF, U'я'},  {0xF0, U'Ё'},  {0xF1, U'ё'},   {0xF8, U'°'},
-      {0xFF, 0x00A0}, {0xB0, U'░'}, {0xC4, U'─'},   {0xDB, U'█'},
-      {1, U'☺'},     {3, U'♥'},     {13, U'♪'},     {24, U'↑'},
-      {31, U'▼'},    {127, U'⌂'},
+      {'A', U'A'},  {' ', U' '},  {'~', U'~'},    {0x80, U'А'}, {0x9F, U'Я'},
+      {0xA0, U'а'}, {0xAF, U'п'}, {0xE0, U'р'},   {0xEF, U'я'}, {0xF0, U'Ё'},
+      {0xF1, U'ё'}, {0xF8, U'°'}, {0xFF, 0x00A0}, {0xB0, U'░'}, {0xC4, U'─'},
+      {0xDB, U'█'}, {1, U'☺'},    {3, U'♥'},      {13, U'♪'},   {24, U'↑'},
+      {31, U'▼'},   {127, U'⌂'},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(int{c.code});
@@ -26,8 +25,9 @@ TEST(Cp866Test, EveryPrintableCodeRoundTrips) {
   for (int code = 32; code < 256; ++code) {
     if (code == 127) continue;
     SCOPED_TRACE(code);
-    EXPECT_EQ(cp866::FromUnicode(cp866::ToUnicode(static_cast<std::uint8_t>(code))),
-              code);
+    EXPECT_EQ(
+        cp866::FromUnicode(cp866::ToUnicode(static_cast<std::uint8_t>(code))),
+        code);
   }
 }
 
@@ -41,7 +41,9 @@ TEST(Cp866Test, CharactersWithoutACodeGiveMinusOne) {
 
 TEST(Cp866Test, EncodesLiteralsAtCompileTime) {
   constexpr auto text = cp866::Encode("t°C Ток");
-  static_assert(text.view() == "t\xF8" "C \x92\xAE\xAA");
+  static_assert(text.view() ==
+                "t\xF8"
+                "C \x92\xAE\xAA");
   EXPECT_EQ(text.view().size(), 7U);
 }
 }  // namespace

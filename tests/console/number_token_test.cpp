@@ -11,12 +11,22 @@ TEST(NumberTokenTest, AcceptsTheGrammar) {
     Extended value;  // as stored
   };
   const Case cases[] = {
-      {"25", 25},        {"25.", 25},       {"+25", 25},
-      {"2.5e1", 25},     {"2.5E+1", 25},    {"250e-1", 25},
-      {"-25", -25},      {".", 0},          {"-.", 0},
-      {".5", 0.5},       {"0.05", RealValue::store(0.05L).value()},
-      {"000.00125e+3", 1.25L},              {"0e4998", 0},
-      {"-0", 0},         {".e5", 0},         {"1e-0004998", 0},
+      {"25", 25},
+      {"25.", 25},
+      {"+25", 25},
+      {"2.5e1", 25},
+      {"2.5E+1", 25},
+      {"250e-1", 25},
+      {"-25", -25},
+      {".", 0},
+      {"-.", 0},
+      {".5", 0.5},
+      {"0.05", RealValue::store(0.05L).value()},
+      {"000.00125e+3", 1.25L},
+      {"0e4998", 0},
+      {"-0", 0},
+      {".e5", 0},
+      {"1e-0004998", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.token);
@@ -27,10 +37,14 @@ TEST(NumberTokenTest, AcceptsTheGrammar) {
 }
 
 TEST(NumberTokenTest, RejectsWhatIsNotANumber) {
-  for (const char* token :
-       {"", "2,7", "+", "-", "1e", "1e+", "e5", "abc", "25x", "x25",
-        "1.2.3", "1e5.0", "++1", "--1", "1e4999", "1e-4999", "0e99999",
-        "1e00000000000000000005000", "inf", "nan", "0x10", "1d5", "2.5e+-1"}) {
+  for (const char* token : {"",        "2,7",     "+",
+                            "-",       "1e",      "1e+",
+                            "e5",      "abc",     "25x",
+                            "x25",     "1.2.3",   "1e5.0",
+                            "++1",     "--1",     "1e4999",
+                            "1e-4999", "0e99999", "1e00000000000000000005000",
+                            "inf",     "nan",     "0x10",
+                            "1d5",     "2.5e+-1"}) {
     SCOPED_TRACE(token);
     EXPECT_FALSE(ConvertNumberToken(token).has_value());
   }
@@ -52,8 +66,8 @@ TEST(NumberTokenTest, RoundsToNearestInExtendedBeforeStoring) {
 }
 
 TEST(NumberTokenTest, MagnitudesOutsideTheRealValueRange) {
-  const Extended largest = std::ldexp(Extended{1}, 127) -
-                           std::ldexp(Extended{1}, 87);
+  const Extended largest =
+      std::ldexp(Extended{1}, 127) - std::ldexp(Extended{1}, 87);
   // 1.7014118346e38 is just under the largest value; 1.7014118347e38 rounds
   // to 2^127 and is not stored; the exponent limit and extended overflow
   // fail as well.

@@ -48,10 +48,10 @@ TEST(RealValueTest, KeepsFortyBitsRoundingHalvesAwayFromZero) {
     Extended stored;
   };
   const Case cases[] = {
-      {1 + half, 1 + Pow2(-39)},         // a tie goes up, not to even
-      {1 + half - tiny, 1},              // just below the tie goes down
+      {1 + half, 1 + Pow2(-39)},  // a tie goes up, not to even
+      {1 + half - tiny, 1},       // just below the tie goes down
       {1 + Pow2(-39) + half, 1 + Pow2(-38)},
-      {-(1 + half), -(1 + Pow2(-39))},   // away from zero when negative
+      {-(1 + half), -(1 + Pow2(-39))},  // away from zero when negative
       {-(1 + half - tiny), -1},
       // Forty ones plus half a unit carry into the next power of two.
       {2 - Pow2(-40), 2},
@@ -71,9 +71,8 @@ TEST(RealValueTest, KeepsFortyBitsRoundingHalvesAwayFromZero) {
 
 TEST(RealValueTest, StoresTheNearestValueOfADecimal) {
   // 0.1 = 1.6 * 2^-4; 0.6 * 2^39 = 329853488332.8 rounds to ...333.
-  const Extended expected =
-      std::ldexp(static_cast<Extended>((std::uint64_t{1} << 39) + 329853488333),
-                 -43);
+  const Extended expected = std::ldexp(
+      static_cast<Extended>((std::uint64_t{1} << 39) + 329853488333), -43);
   EXPECT_EQ(RealValue::store(0.1L).value(), expected);
 }
 
@@ -81,11 +80,10 @@ TEST(RealValueTest, BelowTheSmallestMagnitudeIsZero) {
   const Extended smallest = Pow2(-128);
   // Judged before rounding: just below 2^-128 is 0 although rounding to 40
   // bits would have reached 2^-128.
-  const Extended justBelow =
-      std::nextafter(smallest, Extended{0});
-  for (const Extended x : {justBelow, -justBelow, Pow2(-129), -Pow2(-200),
-                           std::numeric_limits<Extended>::denorm_min(),
-                           -0.0L}) {
+  const Extended justBelow = std::nextafter(smallest, Extended{0});
+  for (const Extended x :
+       {justBelow, -justBelow, Pow2(-129), -Pow2(-200),
+        std::numeric_limits<Extended>::denorm_min(), -0.0L}) {
     SCOPED_TRACE(static_cast<double>(x));
     const RealValue r = RealValue::store(x);
     EXPECT_TRUE(r.isZero());
@@ -137,9 +135,9 @@ TEST(RealValueTest, StoredDecimalsLieWhereTheBoundsNeedThem) {
     bool withinTolerance;
   };
   const Case cases[] = {
-      {2.71L, 2.7L, true},    {2.69L, 2.7L, false},  {1.21L, 1.2L, true},
-      {1.19L, 1.2L, true},    {11.61L, 11.6L, false}, {11.59L, 11.6L, false},
-      {2.705L, 2.7L, true},   {2.695L, 2.7L, true},  {2.72L, 2.7L, false},
+      {2.71L, 2.7L, true},  {2.69L, 2.7L, false},   {1.21L, 1.2L, true},
+      {1.19L, 1.2L, true},  {11.61L, 11.6L, false}, {11.59L, 11.6L, false},
+      {2.705L, 2.7L, true}, {2.695L, 2.7L, true},   {2.72L, 2.7L, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<double>(c.typed));

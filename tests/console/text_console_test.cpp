@@ -49,12 +49,12 @@ TEST_F(TextConsoleTest, WritesWrapsAndScrolls) {
   };
   const Case cases[] = {
       {1, 1, "abc", 4, 1, false},
-      {79, 1, "ab", 1, 2, false},     // column 80 filled: on at once
+      {79, 1, "ab", 1, 2, false},  // column 80 filled: on at once
       {79, 1, "abc", 2, 2, false},
-      {5, 3, "ab\rc", 2, 3, false},   // 13: column 1 of the same row
-      {5, 3, "ab\nc", 8, 4, false},   // 10: one row down, same column
-      {5, 25, "x\n", 6, 25, true},    // 10 on the last row scrolls
-      {80, 25, "x", 1, 25, true},     // so does a wrap from the last cell
+      {5, 3, "ab\rc", 2, 3, false},  // 13: column 1 of the same row
+      {5, 3, "ab\nc", 8, 4, false},  // 10: one row down, same column
+      {5, 25, "x\n", 6, 25, true},   // 10 on the last row scrolls
+      {80, 25, "x", 1, 25, true},    // so does a wrap from the last cell
       {79, 25, "x", 80, 25, false},
   };
   for (const Case& c : cases) {
@@ -93,8 +93,8 @@ TEST_F(TextConsoleTest, ScrollingBlanksTheNewRowInTheCurrentColours) {
 
 TEST_F(TextConsoleTest, MoveToIgnoresPositionsOffTheScreen) {
   console.moveTo(10, 5);
-  for (const auto& [c, r] : {std::pair{0, 5}, {81, 5}, {10, 0}, {10, 26},
-                             {-1, -1}, {200, 200}}) {
+  for (const auto& [c, r] :
+       {std::pair{0, 5}, {81, 5}, {10, 0}, {10, 26}, {-1, -1}, {200, 200}}) {
     console.moveTo(c, r);
     expectCursor(10, 5);
   }
@@ -154,8 +154,8 @@ struct LineCase {
   const char* name;
   std::string previous;  // a line handed over before, "" for none
   FakeKeyboard keys;
-  std::string line;      // handed over, without 13 10
-  std::string echo;      // row 1 afterwards
+  std::string line;  // handed over, without 13 10
+  std::string echo;  // row 1 afterwards
 };
 
 LineCase Case(const char* name, std::string previous, FakeKeyboard keys,
@@ -170,20 +170,21 @@ TEST_F(TextConsoleTest, LineEditingKeys) {
       Case("plain", "", FakeKeyboard().type("25 30"), "25 30", "25 30"),
       Case("backspace", "", FakeKeyboard().type("25x").key(8).type("0"), "250",
            "250"),
-      Case("ctrl-s", "", FakeKeyboard().type("ab").key(19).key(19).key(19),
-           "", ""),
+      Case("ctrl-s", "", FakeKeyboard().type("ab").key(19).key(19).key(19), "",
+           ""),
       Case("esc", "", FakeKeyboard().type("abc").key(27).type("d"), "d", "d"),
       Case("ctrl-a", "", FakeKeyboard().type("abc").key(1), "", ""),
       Case("ctrl-d", "12345", FakeKeyboard().type("ab").key(4).key(4), "ab34",
            "ab34"),
       Case("ctrl-f", "12345", FakeKeyboard().type("a").key(6), "a2345",
            "a2345"),
-      Case("ctrl-f past the end", "12", FakeKeyboard().type("abc").key(6).key(4),
-           "abc", "abc"),
-      Case("ctrl-d then more", "12345",
-           FakeKeyboard().key(4).type("x").key(6), "1x345", "1x345"),
+      Case("ctrl-f past the end", "12",
+           FakeKeyboard().type("abc").key(6).key(4), "abc", "abc"),
+      Case("ctrl-d then more", "12345", FakeKeyboard().key(4).type("x").key(6),
+           "1x345", "1x345"),
       Case("other controls", "",
-           FakeKeyboard().type("a").key(9).key(2).key(10).noCharKey(75).type("b"),
+           FakeKeyboard().type("a").key(9).key(2).key(10).noCharKey(75).type(
+               "b"),
            "ab", "ab"),
       Case("upper half", "", FakeKeyboard().key(0xE0).key(0xFF).key(127),
            "\xE0\xFF\x7F", "\xE0\xFF\x7F"),
