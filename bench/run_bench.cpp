@@ -1,7 +1,8 @@
 // One whole headless run from the current entry to the results table: the
 // current, twelve readings, the nominal dimensions, the derived quantities
 // and the table screen. The keys run out at the table's wait for Esc,
-// which ends the program like Ctrl-Break.
+// which ends the program like Ctrl-Break. Also one whole pass of the main
+// loop, through the plot and Eg to Esc at the repeat-or-exit question.
 
 #include <benchmark/benchmark.h>
 
@@ -23,6 +24,12 @@ std::string KeysToTable() {
   keys += "\r";  // the second key after the twelfth reading
   keys += "2.7\r1.2\r11.6\r";
   return keys;
+}
+
+std::string KeysForWholePass() {
+  const std::string esc(1, '\x1b');
+  return KeysToTable() + esc + esc + "y\r9.6\r0.0029\rY7.8\r0.0033\rY" + esc +
+         esc;
 }
 
 // A frontend that only delivers keys and counts presentations, so that
@@ -67,6 +74,19 @@ void BM_RunToTable(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RunToTable)->Unit(benchmark::kMicrosecond);
+
+void BM_MainLoopPass(benchmark::State& state) {
+  ScriptedFrontend frontend(KeysForWholePass());
+  for (auto _ : state) {
+    frontend.rewind();
+    const int code = RunProgram(frontend, frontend, frontend);
+    if (code != 0 || !frontend.allUsed()) {
+      state.SkipWithError("the pass did not end at the exit question");
+      break;
+    }
+  }
+}
+BENCHMARK(BM_MainLoopPass)->Unit(benchmark::kMicrosecond);
 
 // The same run through the dialogue harness the tests use (it keeps a copy
 // of every presented screen).
