@@ -37,9 +37,6 @@ WindowFrontend::WindowFrontend(const Options& options) : options_(options) {
   // Smaller than the graphics surface, the picture would be cut off.
   SDL_SetWindowMinimumSize(window_, 640, 480);
   SDL_StartTextInput();
-  // Nothing has been presented yet: the empty text screen, as a PC shows
-  // before the program writes.
-  redraw();
 }
 
 WindowFrontend::~WindowFrontend() {
@@ -72,6 +69,7 @@ KeyEvent WindowFrontend::readKey() {
       got = SDL_WaitEventTimeout(&event, timeout);
     }
     if (got != 0) handle(event);
+    if (stale_) redraw();
     if (!graphics_ && SDL_GetTicks64() >= nextBlink) {
       cursorOn_ = !cursorOn_;
       redraw();
@@ -87,6 +85,7 @@ KeyEvent WindowFrontend::readKey() {
 bool WindowFrontend::breakPending() {
   SDL_Event event;
   while (!closed_ && SDL_PollEvent(&event) != 0) handle(event);
+  if (stale_) redraw();
   return closed_ ||
          (!keys_.empty() && keys_.front().kind == KeyEvent::Kind::Break);
 }
@@ -125,7 +124,9 @@ void WindowFrontend::handle(const SDL_Event& event) {
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-          redraw();
+          // A window just shown sends several of these at once: one
+          // picture after the batch is enough.
+          stale_ = true;
           break;
         default:
           break;
@@ -133,7 +134,7 @@ void WindowFrontend::handle(const SDL_Event& event) {
       break;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
-      redraw();
+      stale_ = true;
       break;
     default:
       break;
@@ -171,6 +172,7 @@ void WindowFrontend::leaveGraphics() {
 }
 
 void WindowFrontend::redraw() {
+  stale_ = false;
   if (window_ == nullptr) return;
   const IndexedImage image =
       graphics_ ? surface_ : RasterizeText(text_, cursorOn_);

@@ -101,5 +101,6 @@ class WindowFrontend : public KeySource,
   TextScreen text_;
   IndexedImage surface_;
   bool cursorOn_ = true;
+  bool stale_ = false;  // the window needs its picture again
   std::function<void()> frameObserver_;
 };
