@@ -108,6 +108,11 @@ SignalPipe::SignalPipe() {
   action.sa_handler = OnEnding;
   for (int i = 0; i < 3; ++i) {
     sigaction(kEndingSignals[i], &action, &g_previous[i]);
+    // A signal ignored by whoever started the program (nohup) stays
+    // ignored.
+    if (g_previous[i].sa_handler == SIG_IGN) {
+      sigaction(kEndingSignals[i], &g_previous[i], nullptr);
+    }
   }
 }
 

@@ -1,0 +1,332 @@
+// The real bandgap in a pseudo-terminal: a private tmux server per test,
+// keys sent with send-keys, the screen read back with capture-pane.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#ifndef BANDGAP_EXECUTABLE
+#error "BANDGAP_EXECUTABLE must name the program under test"
+#endif
+
+namespace {
+
+std::string Quote(const std::string& s) {
+  std::string out = "'";
+  for (const char c : s) {
+    if (c == '\'') {
+      out += "'\\''";
+    } else {
+      out += c;
+    }
+  }
+  return out + "'";
+}
+
+std::string TempPath(const std::string& what) {
+  const char* dir = std::getenv("TMPDIR");
+  static int counter = 0;
+  return std::string(dir != nullptr ? dir : "/tmp") + "/bandgap-test-" +
+         std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+         "-" + std::to_string(std::chrono::steady_clock::now()
+                                  .time_since_epoch()
+                                  .count()) +
+         "-" + std::to_string(counter++) + "-" + what;
+}
+
+// Runs a shell command; its standard output, and its exit status in `status`.
+std::string Shell(const std::string& command, int* status = nullptr) {
+  const std::string out = TempPath("out");
+  const int rc = std::system((command + " > " + Quote(out) + " 2>&1").c_str());
+  if (status != nullptr) *status = WEXITSTATUS(rc);
+  std::ifstream in(out);
+  std::stringstream text;
+  text << in.rdbuf();
+  std::remove(out.c_str());
+  return text.str();
+}
+
+class Tmux {
+ public:
+  // Starts `program` (a shell command line) in a detached session.
+  Tmux(int columns, int rows, const std::string& program)
+      : socket_("bandgap-test-" + std::to_string(counter_++) + "-" +
+                std::to_string(std::chrono::steady_clock::now()
+                                   .time_since_epoch()
+                                   .count())) {
+    // After the program ends the shell prints its exit code and the
+    // terminal modes, and stays, so that the pane can be read.
+    const std::string script = program +
+                               "; echo EXIT=$?; stty -a | tr -s ' ;' '\\n\\n' "
+                               "| grep -E '^-?(icanon|echo|ixon)$' | "
+                               "tr '\\n' ' '; echo; exec sleep 600";
+    Shell(tmux() + " new-session -d -x " + std::to_string(columns) + " -y " +
+          std::to_string(rows) + " " + Quote("sh -c " + Quote(script)));
+    Shell(tmux() + " set-option -g status off");
+  }
+  ~Tmux() { Shell(tmux() + " kill-server"); }
+
+  std::string tmux() const { return "tmux -L " + socket_ + " -f /dev/null"; }
+
+  // Keys in tmux's send-keys notation, each word one argument.
+  void keys(const std::string& words) { Shell(tmux() + " send-keys " + words); }
+  void text(const std::string& literal) {
+    Shell(tmux() + " send-keys -l " + Quote(literal));
+  }
+  std::string screen() { return Shell(tmux() + " capture-pane -p"); }
+  std::string colouredScreen() {
+    return Shell(tmux() + " capture-pane -p -e");
+  }
+  std::string row(int n) {
+    std::stringstream all(screen());
+    std::string line;
+    for (int i = 0; i < n && std::getline(all, line); ++i) {
+    }
+    return line;
+  }
+  std::string format(const std::string& f) {
+    std::string out = Shell(tmux() + " display-message -p " + Quote(f));
+    while (!out.empty() && out.back() == '\n') out.pop_back();
+    return out;
+  }
+  void resize(int columns, int rows) {
+    Shell(tmux() + " resize-window -x " + std::to_string(columns) + " -y " +
+          std::to_string(rows));
+  }
+
+  // Polls the screen until `done` holds; false after a generous bound.
+  bool waitFor(const std::function<bool(const std::string&)>& done,
+               int seconds = 15) {
+    const auto end =
+        std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+      if (done(screen())) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+  }
+  bool waitForText(const std::string& text, int seconds = 15) {
+    return waitFor(
+        [&](const std::string& s) { return s.find(text) != std::string::npos; },
+        seconds);
+  }
+
+  // The pid of the program the pane's shell runs.
+  std::string programPid() {
+    const std::string shell = format("#{pane_pid}");
+    std::ifstream children("/proc/" + shell + "/task/" + shell + "/children");
+    std::string pid;
+    children >> pid;
+    return pid;
+  }
+
+ private:
+  static inline int counter_ = 0;
+  std::string socket_;
+};
+
+const std::string kProgram = Quote(BANDGAP_EXECUTABLE);
+const std::string kPrompt = " Введите значение I в диапазоне от 3 до 10 mA";
+const std::string kWrong = "неправильно введено число ,";
+const std::string kAnyKey = "для продолжения ввода нажмите  любую клавишу";
+const std::string kRepeat = "для работы с другим значением тока I нажмите Enter";
+const std::string kExitLine = "для выхода из программы нажмите ESC";
+
+// The foreground SGR code in force where `text` starts on the coloured
+// capture, or -1.
+int ForegroundAt(const std::string& coloured, const std::string& text) {
+  const std::size_t at = coloured.find(text);
+  if (at == std::string::npos) return -1;
+  const std::string before = coloured.substr(0, at);
+  static const std::regex sgr("\x1b\\[([0-9;]*)m");
+  int fg = -1;
+  for (auto it = std::sregex_iterator(before.begin(), before.end(), sgr);
+       it != std::sregex_iterator(); ++it) {
+    std::stringstream params((*it)[1].str());
+    std::string p;
+    while (std::getline(params, p, ';')) {
+      const int n = p.empty() ? 0 : std::stoi(p);
+      if (n == 0 || n == 39) fg = -1;
+      if ((n >= 30 && n <= 37) || (n >= 90 && n <= 97)) fg = n;
+    }
+  }
+  return fg;
+}
+
+// The terminal as the shell expects it after the program: line editing and
+// echo on, no raw flow-control change left behind, the cursor visible.
+void ExpectSaneTerminal(Tmux& t) {
+  ASSERT_TRUE(t.waitForText("icanon")) << t.screen();
+  const std::string s = t.screen();
+  EXPECT_NE(s.find(" icanon "), std::string::npos) << s;
+  EXPECT_EQ(s.find("-icanon"), std::string::npos) << s;
+  EXPECT_EQ(s.find("-echo "), std::string::npos) << s;
+  EXPECT_EQ(t.format("#{cursor_flag}"), "1");
+}
+
+// After a current is typed, goes through whatever the run asks until the
+// repeat-or-exit question: typing the prescribed temperatures and nominal
+// dimensions, and Esc where a screen waits for it.
+bool ReachRepeatQuestion(Tmux& t) {
+  std::string last;
+  for (int step = 0; step < 40; ++step) {
+    // Let the screen settle: the same capture twice.
+    std::string s;
+    t.waitFor([&](const std::string& now) {
+      const bool same = now == s;
+      s = now;
+      return same;
+    });
+    if (s.find(kExitLine) != std::string::npos) return true;
+    if (s == last) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      continue;
+    }
+    last = s;
+    if (s.find("продолжить ввод") != std::string::npos) {
+      t.keys("Escape");
+    } else if (s.find("введите температуру") != std::string::npos) {
+      t.text("25 30\r");
+    } else if (s.find("Введите значение \"a\"") != std::string::npos) {
+      t.text("2.7\r1.2\r11.6\r");
+    } else if (s.find("рассчитывать") != std::string::npos) {
+      t.text("n\r");
+    } else {
+      // The table and the plot wait for Esc.
+      t.keys("Escape");
+    }
+  }
+  return false;
+}
+
+TEST(TerminalProgram, PromptErrorRetryAndEscEnds) {
+  Tmux t(80, 25, kProgram);
+  ASSERT_TRUE(t.waitForText(kPrompt)) << t.screen();
+  EXPECT_EQ(t.row(2), " " + kPrompt);
+  EXPECT_EQ(ForegroundAt(t.colouredScreen(), "Введите"), 36);
+  EXPECT_EQ(t.format("#{cursor_x},#{cursor_y}"), "0,2");
+
+  t.text("abc\r");
+  ASSERT_TRUE(t.waitForText(kAnyKey)) << t.screen();
+  EXPECT_EQ(t.row(2), " " + kWrong);
+  EXPECT_EQ(t.row(3), " " + kAnyKey);
+  EXPECT_EQ(ForegroundAt(t.colouredScreen(), kWrong), 31);
+
+  t.text(" ");
+  ASSERT_TRUE(t.waitForText(kPrompt)) << t.screen();
+  EXPECT_EQ(t.row(2), " " + kPrompt);
+  EXPECT_EQ(t.row(3), "");
+
+  t.text("5\r");
+  ASSERT_TRUE(ReachRepeatQuestion(t)) << t.screen();
+  EXPECT_EQ(t.row(1), kRepeat);
+  EXPECT_EQ(t.row(3), kExitLine);
+  const std::string coloured = t.colouredScreen();
+  EXPECT_EQ(ForegroundAt(coloured, kRepeat), 95);
+  EXPECT_EQ(ForegroundAt(coloured, kExitLine), 31);
+
+  t.keys("Escape");
+  ASSERT_TRUE(t.waitForText("EXIT=")) << t.screen();
+  EXPECT_NE(t.screen().find("EXIT=0\n"), std::string::npos) << t.screen();
+  // The last screen stays readable above the shell's lines.
+  EXPECT_EQ(t.row(3), kExitLine);
+  ExpectSaneTerminal(t);
+}
+
+TEST(TerminalProgram, CtrlCShowsCaretCAndEndsWith255) {
+  Tmux t(80, 25, kProgram);
+  ASSERT_TRUE(t.waitForText(kPrompt)) << t.screen();
+  t.text("12");
+  t.keys("C-c");
+  ASSERT_TRUE(t.waitForText("EXIT=")) << t.screen();
+  const std::string s = t.screen();
+  EXPECT_NE(s.find("^C"), std::string::npos) << s;
+  EXPECT_NE(s.find("EXIT=255"), std::string::npos) << s;
+  EXPECT_LT(s.find("^C"), s.find("EXIT=255")) << s;
+  EXPECT_NE(s.find(kPrompt), std::string::npos) << s;
+  ExpectSaneTerminal(t);
+}
+
+TEST(TerminalProgram, FlowControlKeysReachTheLineEditor) {
+  // Ctrl-S removes the last typed character, as Backspace does; with flow
+  // control left on it would stop the output instead.
+  Tmux t(80, 25, kProgram);
+  ASSERT_TRUE(t.waitForText(kPrompt)) << t.screen();
+  t.text("12x");
+  t.keys("C-s");
+  t.keys("BSpace");
+  t.text("5");
+  ASSERT_TRUE(t.waitFor([&](const std::string&) { return t.row(3) == "15"; }))
+      << t.screen();
+}
+
+TEST(TerminalProgram, TwentyFourRowsRunTheProgram) {
+  Tmux t(80, 24, kProgram);
+  ASSERT_TRUE(t.waitForText(kPrompt)) << t.screen();
+  EXPECT_EQ(t.row(2), " " + kPrompt);
+  t.keys("C-c");
+  ASSERT_TRUE(t.waitForText("EXIT=255")) << t.screen();
+}
+
+TEST(TerminalProgram, TooSmallTerminalWaitsWithoutLosingKeys) {
+  Tmux t(60, 20, kProgram);
+  ASSERT_TRUE(t.waitForText("80x24")) << t.screen();
+  EXPECT_EQ(t.screen().find("Введите"), std::string::npos);
+  // Typed while the notice is shown: held until the screen fits.
+  t.text("abc\r");
+  t.resize(80, 25);
+  ASSERT_TRUE(t.waitForText(kAnyKey)) << t.screen();
+  EXPECT_EQ(t.row(2), " " + kWrong);
+  t.resize(90, 30);
+  ASSERT_TRUE(t.waitFor([&](const std::string&) {
+    return t.row(3) == " " + kAnyKey && t.row(2) == " " + kWrong;
+  })) << t.screen();
+  t.keys("C-c");
+  ASSERT_TRUE(t.waitForText("EXIT=255")) << t.screen();
+}
+
+TEST(TerminalProgram, SignalsRestoreTheTerminalAndEndWith128PlusSignal) {
+  const struct {
+    const char* name;
+    int number;
+  } signals[] = {{"TERM", 15}, {"HUP", 1}, {"INT", 2}};
+  for (const auto& sig : signals) {
+    Tmux t(80, 25, kProgram);
+    ASSERT_TRUE(t.waitForText(kPrompt)) << t.screen();
+    const std::string pid = t.programPid();
+    ASSERT_FALSE(pid.empty());
+    Shell(std::string("kill -") + sig.name + " " + pid);
+    ASSERT_TRUE(t.waitForText("EXIT=")) << sig.name << "\n" << t.screen();
+    EXPECT_NE(t.screen().find("EXIT=" + std::to_string(128 + sig.number)),
+              std::string::npos)
+        << sig.name << "\n"
+        << t.screen();
+    ExpectSaneTerminal(t);
+  }
+}
+
+TEST(TerminalProgram, DumbTerminalIsRefused) {
+  Tmux t(80, 25, "TERM=dumb " + kProgram);
+  ASSERT_TRUE(t.waitForText("EXIT=")) << t.screen();
+  const std::string s = t.screen();
+  EXPECT_NE(s.find("TERM=dumb"), std::string::npos) << s;
+  EXPECT_NE(s.find("EXIT=2\n"), std::string::npos) << s;
+}
+
+TEST(TerminalProgram, NoTerminalGivesOneLineAndExitCode2) {
+  int status = -1;
+  const std::string out = Shell(kProgram + " < /dev/null", &status);
+  EXPECT_EQ(status, 2);
+  ASSERT_FALSE(out.empty());
+  EXPECT_EQ(out.find('\n'), out.size() - 1) << out;
+  EXPECT_EQ(out.find('\x1b'), std::string::npos) << out;
+}
+
+}  // namespace
