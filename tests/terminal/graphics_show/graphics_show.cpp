@@ -1,0 +1,117 @@
+// Shows the plot of the typical run through TerminalGraphics in the
+// terminal it runs in, for the screenshot tests under Xvfb. It writes the
+// mode it detected to the status file, shows the picture, waits for a key
+// (or gives up after a while so a test can never leave it hanging), takes
+// the picture down and reports that too.
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "platform/terminal/graphics_detect.h"
+#include "platform/terminal/terminal_graphics.h"
+#include "plot/plot_support.h"
+
+namespace {
+
+class TtyChannel : public TerminalChannel {
+ public:
+  void writeOut(std::string_view bytes) override {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+      const ssize_t n = ::write(1, bytes.data() + done, bytes.size() - done);
+      if (n <= 0) return;
+      done += static_cast<std::size_t>(n);
+    }
+  }
+  std::string readReply(int timeoutMs,
+                        const std::function<bool(std::string_view)>& complete) override {
+    std::string got;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!complete(got)) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          end - std::chrono::steady_clock::now());
+      if (left.count() <= 0) break;
+      pollfd p{0, POLLIN, 0};
+      if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) break;
+      char c;
+      if (::read(0, &c, 1) != 1) break;
+      got += c;
+    }
+    return got;
+  }
+  void returnInput(std::string_view bytes) override { pending += bytes; }
+  Size size() override {
+    winsize ws{};
+    Size s;
+    if (::ioctl(1, TIOCGWINSZ, &ws) == 0) {
+      s.columns = ws.ws_col;
+      s.rows = ws.ws_row;
+      s.pixelWidth = ws.ws_xpixel;
+      s.pixelHeight = ws.ws_ypixel;
+    }
+    return s;
+  }
+  std::string environment(const char* name) override {
+    const char* v = std::getenv(name);
+    return v ? v : "";
+  }
+  std::string pending;
+};
+
+const char* ModeName(GraphicsMode m) {
+  switch (m) {
+    case GraphicsMode::Sixel: return "sixel";
+    case GraphicsMode::Kitty: return "kitty";
+    case GraphicsMode::Symbols: return "symbols";
+  }
+  return "?";
+}
+
+void Report(const char* path, const std::string& line) {
+  std::ofstream(path, std::ios::app) << line << "\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return 2;
+  const char* status = argv[1];
+  termios saved{};
+  ::tcgetattr(0, &saved);
+  termios raw = saved;
+  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  ::tcsetattr(0, TCSANOW, &raw);
+
+  PlotRig rig;
+  const Framebuffer frame = rig.plot(TypicalRoad());
+  const std::vector<SurfaceText> texts = rig.graphics.lastTexts;
+
+  TtyChannel channel;
+  const TerminalChannel::Size size = channel.size();
+  const GraphicsLayout layout =
+      ChooseLayout(DetectGraphics(channel), size, frame.width, frame.height);
+  Report(status, std::string("mode ") + ModeName(layout.mode) + " scale " +
+                     std::to_string(layout.scale) + " pixels " +
+                     std::to_string(size.pixelWidth) + "x" + std::to_string(size.pixelHeight));
+
+  TerminalGraphics graphics(channel);
+  graphics.enter();
+  graphics.present(frame, texts);
+  Report(status, "shown");
+  pollfd p{0, POLLIN, 0};
+  if (channel.pending.empty()) ::poll(&p, 1, 30000);
+  graphics.leave();
+  Report(status, "left");
+  ::poll(nullptr, 0, 5000);  // time for the screenshot of the empty screen
+  ::tcsetattr(0, TCSANOW, &saved);
+  return 0;
+}

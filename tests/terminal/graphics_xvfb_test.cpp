@@ -1,0 +1,225 @@
+// The pixel pictures in real terminals on a virtual X display: the plot of
+// the typical run, shown by the graphics_show helper through
+// TerminalGraphics, must appear pixel for pixel on a screenshot, and be
+// gone from it after leave. Skips when the X tools are not installed.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/terminal/graphics_sixel.h"
+#include "plot/plot_support.h"
+
+#ifndef GRAPHICS_SHOW
+#error "GRAPHICS_SHOW must name the helper program"
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool Have(const std::string& tool) {
+  return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Polls until `ready` holds or `seconds` pass; never waits longer.
+template <class F>
+bool WaitFor(F ready, double seconds) {
+  const auto end = std::chrono::steady_clock::now() +
+                   std::chrono::milliseconds(static_cast<int>(seconds * 1000));
+  while (std::chrono::steady_clock::now() < end) {
+    if (ready()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return ready();
+}
+
+struct Image {
+  int width = 0, height = 0;
+  std::vector<unsigned char> rgb;
+  const unsigned char* at(int x, int y) const {
+    return &rgb[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                 static_cast<std::size_t>(x)) * 3];
+  }
+};
+
+Image ReadPpm(const fs::path& p) {
+  Image img;
+  const std::string data = ReadFile(p);
+  std::istringstream in(data);
+  std::string magic;
+  int maxval = 0;
+  in >> magic >> img.width >> img.height >> maxval;
+  if (magic != "P6" || maxval != 255) return Image{};
+  in.get();
+  const auto offset = static_cast<std::size_t>(in.tellg());
+  img.rgb.assign(data.begin() + static_cast<std::ptrdiff_t>(offset), data.end());
+  if (img.rgb.size() < static_cast<std::size_t>(img.width * img.height * 3)) return Image{};
+  return img;
+}
+
+bool Near(const unsigned char* p, const Rgb& c) {
+  // Sixel colours travel as percentages: 170 comes back as 171, 85 as 84.
+  auto close = [](int a, int b) { return a - b <= 3 && b - a <= 3; };
+  return close(p[0], c.r) && close(p[1], c.g) && close(p[2], c.b);
+}
+
+int Mismatches(const Image& img, const Framebuffer& fb, int ox, int oy, int giveUp) {
+  int wrong = 0;
+  for (int y = 0; y < fb.height && wrong <= giveUp; ++y)
+    for (int x = 0; x < fb.width; ++x)
+      if (!Near(img.at(ox + x, oy + y), kPcPalette[fb.at(x, y)])) ++wrong;
+  return wrong;
+}
+
+// Where the picture's top-left pixel is on the screenshot: at the first
+// place that the first lit pixel of the picture could be and where the
+// rest of the picture nearly fits.
+bool FindPicture(const Image& img, const Framebuffer& fb, int& ox, int& oy) {
+  int fx = -1, fy = -1;
+  for (int y = 0; y < fb.height && fx < 0; ++y)
+    for (int x = 0; x < fb.width; ++x)
+      if (fb.at(x, y) != 0) {
+        fx = x;
+        fy = y;
+        break;
+      }
+  if (fx < 0) return false;
+  const Rgb& first = kPcPalette[fb.at(fx, fy)];
+  for (int y = fy; y + fb.height - fy <= img.height; ++y)
+    for (int x = fx; x + fb.width - fx <= img.width; ++x)
+      if (Near(img.at(x, y), first) && Mismatches(img, fb, x - fx, y - fy, 100) <= 100) {
+        ox = x - fx;
+        oy = y - fy;
+        return true;
+      }
+  return false;
+}
+
+class XvfbTerminal : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* tool : {"Xvfb", "import", "xdotool"})
+      if (!Have(tool)) GTEST_SKIP() << tool << " is not installed";
+    std::random_device rd;
+    dir_ = fs::temp_directory_path() / ("bandgap-xvfb-" + std::to_string(rd()));
+    fs::create_directories(dir_);
+    // -displayfd: the server takes a free display itself and says which,
+    // so parallel runs and other servers on the machine never collide.
+    Run("Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>" + Q("display") +
+        " 2>" + Q("xvfb.log") + " & echo $! >" + Q("xvfb.pid"));
+    if (!WaitFor([&] { return ReadFile(dir_ / "display").find('\n') != std::string::npos; }, 10)) {
+      GTEST_SKIP() << "Xvfb did not start: " << ReadFile(dir_ / "xvfb.log");
+    }
+    display_ = ":" + ReadFile(dir_ / "display");
+    display_.erase(display_.find_last_not_of("\n ") + 1);
+  }
+
+  void TearDown() override {
+    for (const char* pid : {"term.pid", "xvfb.pid"}) {
+      const std::string id = ReadFile(dir_ / pid);
+      if (!id.empty() && id.find_first_not_of("0123456789\n") == std::string::npos)
+        Run("kill " + id.substr(0, id.find('\n')) + " 2>/dev/null");
+    }
+    // BANDGAP_KEEP_SCREENSHOTS keeps them to look at.
+    std::error_code ec;
+    if (!dir_.empty() && !std::getenv("BANDGAP_KEEP_SCREENSHOTS")) fs::remove_all(dir_, ec);
+  }
+
+  std::string Q(const std::string& name) const { return "'" + (dir_ / name).string() + "'"; }
+  static int Run(const std::string& cmd) { return std::system(cmd.c_str()); }
+
+  // Starts `terminal` (a command line ending where the program to run
+  // goes) with the helper, in the background.
+  void StartTerminal(const std::string& terminal) {
+    Run("DISPLAY=" + display_ + " " + terminal + " " GRAPHICS_SHOW " " + Q("status") +
+        " >" + Q("term.log") + " 2>&1 & echo $! >" + Q("term.pid"));
+  }
+
+  bool StatusHas(const std::string& line, double seconds) {
+    return WaitFor([&] { return ReadFile(dir_ / "status").find(line) != std::string::npos; },
+                   seconds);
+  }
+
+  Image Screenshot(const std::string& name) {
+    Run("DISPLAY=" + display_ + " import -window root -depth 8 " + Q(name + ".ppm") + " 2>/dev/null");
+    return ReadPpm(dir_ / (name + ".ppm"));
+  }
+
+  // The whole check: the mode detected, the picture exact on screen, a key
+  // takes it down and leaves the terminal's own background.
+  void CheckPictureShownAndTakenDown(const std::string& mode) {
+    ASSERT_TRUE(StatusHas("shown", 15)) << ReadFile(dir_ / "status") << ReadFile(dir_ / "term.log");
+    EXPECT_NE(ReadFile(dir_ / "status").find("mode " + mode + " scale 1"), std::string::npos)
+        << ReadFile(dir_ / "status");
+    PlotRig rig;
+    const Framebuffer expected = rig.plot(TypicalRoad());
+
+    // The terminal may take a moment to draw what it has read.
+    Image shot;
+    int ox = 0, oy = 0;
+    const bool found = WaitFor([&] {
+      shot = Screenshot("shown");
+      return FindPicture(shot, expected, ox, oy);
+    }, 10);
+    ASSERT_TRUE(found) << "the plot is not on the screenshot in " << dir_;
+    EXPECT_EQ(Mismatches(shot, expected, ox, oy, 640 * 480), 0) << "pixels differing from the plot, picture at " << ox << "," << oy;
+
+    // Any key: the pointer decides where keys go without a window manager.
+    Run("DISPLAY=" + display_ + " xdotool mousemove " + std::to_string(ox + 300) + " " +
+        std::to_string(oy + 300) + " key q");
+    ASSERT_TRUE(StatusHas("left", 10));
+    const bool gone = WaitFor([&] {
+      const Image after = Screenshot("left");
+      if (after.width != shot.width) return false;
+      int black = 0;
+      for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x)
+          if (Near(after.at(ox + x, oy + y), kPcPalette[0])) ++black;
+      return black < 640 * 480 / 100;  // the olive background, a cursor at most
+    }, 5);
+    EXPECT_TRUE(gone) << "the picture stayed after leave";
+  }
+
+  fs::path dir_;
+  std::string display_;
+};
+
+}  // namespace
+
+TEST_F(XvfbTerminal, SixelInXtermAsVt340) {
+  if (!Have("xterm")) GTEST_SKIP() << "xterm is not installed";
+  // 120 x 40 cells of the 6 x 13 default font: 720 x 520 pixels, room for
+  // the picture at scale 1. An olive background tells the terminal's own
+  // cells from the picture's black.
+  StartTerminal("xterm -ti vt340 -geometry 120x40+0+0 +sb -bg '#808000' -fg white -e");
+  CheckPictureShownAndTakenDown("sixel");
+}
+
+TEST_F(XvfbTerminal, KittyGraphicsInKitty) {
+  if (!Have("kitty")) GTEST_SKIP() << "kitty is not installed";
+  StartTerminal(
+      "kitty --config NONE -o background=#808000 -o remember_window_size=no "
+      "-o initial_window_width=720 -o initial_window_height=520 "
+      "-o placement_strategy=top-left -o window_padding_width=0");
+  if (!StatusHas("mode", 15)) {
+    GTEST_SKIP() << "kitty did not start here (it needs OpenGL): "
+                 << ReadFile(dir_ / "term.log").substr(0, 400);
+  }
+  CheckPictureShownAndTakenDown("kitty");
+}
