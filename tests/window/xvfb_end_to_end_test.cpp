@@ -260,3 +260,18 @@ TEST_F(XvfbEndToEnd, TypedCurrentRejectedThenCtrlCEndsWithTheScreenOnStderr) {
 }
 
 }  // namespace
+
+namespace {
+
+// Without a display SDL would quietly open an invisible window; the program
+// says why it cannot run instead.
+TEST(WindowProgram, WithoutADisplayExitsWithCode2) {
+  const std::string errors =
+      ::testing::TempDir() + "/bandgap-window-nodisplay.txt";
+  const pid_t pid = Spawn({BANDGAP_WINDOW_EXECUTABLE}, "", errors);
+  EXPECT_EQ(WaitForExit(pid, std::chrono::seconds(10)), 2);
+  EXPECT_NE(ReadFile(errors).find("no display"), std::string::npos)
+      << ReadFile(errors);
+}
+
+}  // namespace
