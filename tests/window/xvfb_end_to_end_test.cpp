@@ -49,6 +49,16 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::string& display,
             const std::string& output) {
   const pid_t pid = fork();
   if (pid != 0) return pid;
+  // In sanitized builds: the session bus library SDL talks to keeps an
+  // allocation to the end, which is not the program's leak.
+  const std::string suppressions = output + ".lsan";
+  if (FILE* f = std::fopen(suppressions.c_str(), "w")) {
+    std::fputs("leak:libdbus-1.so\n", f);
+    std::fclose(f);
+    setenv("LSAN_OPTIONS",
+           ("suppressions=" + suppressions + ":print_suppressions=0").c_str(),
+           1);
+  }
   setenv("DISPLAY", display.c_str(), 1);
   unsetenv("SDL_VIDEODRIVER");
   unsetenv("WAYLAND_DISPLAY");
