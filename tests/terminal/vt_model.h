@@ -3,7 +3,7 @@
 // A small model of a VT terminal, written from the ECMA-48 rules rather
 // than from the renderer, so that what the renderer sends can be checked by
 // what a terminal would show: CUP, ED, SGR colours, cursor visibility,
-// CR, LF with scrolling, UTF-8 text with the wrap that waits at the last
+// BS, CR, LF with scrolling, UTF-8 text with the wrap that waits at the last
 // column.
 
 #include <cstddef>
@@ -69,6 +69,10 @@ class VtModel {
         ++i;
       } else if (b == '\n') {
         lineFeed();
+        ++i;
+      } else if (b == '\b') {
+        if (column_ > 1) --column_;
+        wrapPending_ = false;
         ++i;
       } else if (b < 0x20) {
         ++unknown_;

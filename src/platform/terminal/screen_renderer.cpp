@@ -55,6 +55,19 @@ int ScreenRenderer::ansiForeground(int pcColour) {
 
 void ScreenRenderer::moveTo(std::string& out, int column, int row) {
   if (cursor_.row == row && cursor_.column == column) return;
+  // The short moves along a row: one back (an erased echo), to its start.
+  if (cursor_.row == row && cursor_.column > 0) {
+    if (column == cursor_.column - 1) {
+      out += '\b';
+      cursor_.column = column;
+      return;
+    }
+    if (column == 1) {
+      out += '\r';
+      cursor_.column = column;
+      return;
+    }
+  }
   out += "\x1b[";
   if (row != 1 || column != 1) {
     AppendNumber(out, row);
