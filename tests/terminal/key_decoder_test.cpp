@@ -66,24 +66,33 @@ TEST(KeyDecoder, SequencesOfTheCommonTerminals) {
       {"no cp866 code", "€😀x", {{'c', 'x'}}},
       {"invalid UTF-8", "\xff\xc0\x80y", {{'c', 'y'}}},
       // Cursor keys: normal and application mode.
-      {"arrows", "\x1b[A\x1b[B\x1b[C\x1b[D",
+      {"arrows",
+       "\x1b[A\x1b[B\x1b[C\x1b[D",
        {{'n', 72}, {'n', 80}, {'n', 77}, {'n', 75}}},
-      {"arrows SS3", "\x1bOA\x1bOB\x1bOC\x1bOD",
+      {"arrows SS3",
+       "\x1bOA\x1bOB\x1bOC\x1bOD",
        {{'n', 72}, {'n', 80}, {'n', 77}, {'n', 75}}},
-      {"Home End xterm", "\x1b[H\x1b[F\x1bOH\x1bOF",
+      {"Home End xterm",
+       "\x1b[H\x1b[F\x1bOH\x1bOF",
        {{'n', 71}, {'n', 79}, {'n', 71}, {'n', 79}}},
-      {"Home End vt", "\x1b[1~\x1b[4~\x1b[7~\x1b[8~",
+      {"Home End vt",
+       "\x1b[1~\x1b[4~\x1b[7~\x1b[8~",
        {{'n', 71}, {'n', 79}, {'n', 71}, {'n', 79}}},
-      {"Ins Del PgUp PgDn", "\x1b[2~\x1b[3~\x1b[5~\x1b[6~",
+      {"Ins Del PgUp PgDn",
+       "\x1b[2~\x1b[3~\x1b[5~\x1b[6~",
        {{'n', 82}, {'n', 83}, {'n', 73}, {'n', 81}}},
       // Function keys.
-      {"F1-F4 SS3", "\x1bOP\x1bOQ\x1bOR\x1bOS",
+      {"F1-F4 SS3",
+       "\x1bOP\x1bOQ\x1bOR\x1bOS",
        {{'n', 59}, {'n', 60}, {'n', 61}, {'n', 62}}},
-      {"F1-F5 vt", "\x1b[11~\x1b[12~\x1b[13~\x1b[14~\x1b[15~",
+      {"F1-F5 vt",
+       "\x1b[11~\x1b[12~\x1b[13~\x1b[14~\x1b[15~",
        {{'n', 59}, {'n', 60}, {'n', 61}, {'n', 62}, {'n', 63}}},
-      {"F6-F10", "\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~",
+      {"F6-F10",
+       "\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~",
        {{'n', 64}, {'n', 65}, {'n', 66}, {'n', 67}, {'n', 68}}},
-      {"F1-F5 Linux console", "\x1b[[A\x1b[[B\x1b[[C\x1b[[D\x1b[[E",
+      {"F1-F5 Linux console",
+       "\x1b[[A\x1b[[B\x1b[[C\x1b[[D\x1b[[E",
        {{'n', 59}, {'n', 60}, {'n', 61}, {'n', 62}, {'n', 63}}},
       {"F11 F12", "\x1b[23~\x1b[24~\x1b[24;5~", None()},
       // Modifiers: the PC's own codes; Shift leaves cursor keys alone.
@@ -91,7 +100,8 @@ TEST(KeyDecoder, SequencesOfTheCommonTerminals) {
       {"Shift-Up", "\x1b[1;2A", {{'n', 72}}},
       {"Alt-Left", "\x1b[1;3D", {{'n', 155}}},
       {"Ctrl-Del", "\x1b[3;5~", {{'n', 147}}},
-      {"Shift-F1 Ctrl-F5 Alt-F10", "\x1b[1;2P\x1b[15;5~\x1b[21;3~",
+      {"Shift-F1 Ctrl-F5 Alt-F10",
+       "\x1b[1;2P\x1b[15;5~\x1b[21;3~",
        {{'n', 84}, {'n', 98}, {'n', 113}}},
       {"old SS3 modifier", "\x1bO5P", {{'n', 94}}},
       {"rxvt Alt-Up", "\x1b\x1b[A", {{'n', 152}}},
@@ -99,7 +109,10 @@ TEST(KeyDecoder, SequencesOfTheCommonTerminals) {
       {"Shift-Tab", "\x1b[Z", {{'n', 15}}},
       {"keypad application", "\x1bOM\x1bOq", {{'c', 13}, {'c', '1'}}},
       // Alt with letters: the PC gives 0 and the key's scan code.
-      {"Alt-a Alt-Q Alt-1", "\x1b" "a\x1bQ\x1b" "1",
+      {"Alt-a Alt-Q Alt-1",
+       "\x1b"
+       "a\x1bQ\x1b"
+       "1",
        {{'n', 30}, {'n', 16}, {'n', 120}}},
       {"Alt-Cyrillic", "\x1bж", None()},
       {"Alt-Enter", "\x1b\r", None()},
@@ -174,7 +187,9 @@ TEST(KeyDecoder, BreakForgetsTheKeysTypedBeforeIt) {
   KeyDecoder d;
   d.feed("abc");
   EXPECT_FALSE(d.discardUpToBreak());
-  d.feed("\x03" "d");
+  d.feed(
+      "\x03"
+      "d");
   EXPECT_TRUE(d.discardUpToBreak());
   EXPECT_EQ(Drain(d), (std::vector<Key>{{'B', 0}, {'c', 'd'}}));
 }

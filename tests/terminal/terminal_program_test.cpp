@@ -35,9 +35,9 @@ std::string TempPath(const std::string& what) {
   static int counter = 0;
   return std::string(dir != nullptr ? dir : "/tmp") + "/bandgap-test-" +
          std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-         "-" + std::to_string(std::chrono::steady_clock::now()
-                                  .time_since_epoch()
-                                  .count()) +
+         "-" +
+         std::to_string(
+             std::chrono::steady_clock::now().time_since_epoch().count()) +
          "-" + std::to_string(counter++) + "-" + what;
 }
 
@@ -57,10 +57,10 @@ class Tmux {
  public:
   // Starts `program` (a shell command line) in a detached session.
   Tmux(int columns, int rows, const std::string& program)
-      : socket_("bandgap-test-" + std::to_string(counter_++) + "-" +
-                std::to_string(std::chrono::steady_clock::now()
-                                   .time_since_epoch()
-                                   .count())) {
+      : socket_(
+            "bandgap-test-" + std::to_string(counter_++) + "-" +
+            std::to_string(
+                std::chrono::steady_clock::now().time_since_epoch().count())) {
     // After the program ends the shell prints its exit code and the
     // terminal modes, and stays, so that the pane can be read.
     const std::string script = program +
@@ -81,9 +81,7 @@ class Tmux {
     Shell(tmux() + " send-keys -l " + Quote(literal));
   }
   std::string screen() { return Shell(tmux() + " capture-pane -p"); }
-  std::string colouredScreen() {
-    return Shell(tmux() + " capture-pane -p -e");
-  }
+  std::string colouredScreen() { return Shell(tmux() + " capture-pane -p -e"); }
   std::string row(int n) {
     std::stringstream all(screen());
     std::string line;
@@ -136,7 +134,8 @@ const std::string kProgram = Quote(BANDGAP_EXECUTABLE);
 const std::string kPrompt = " Введите значение I в диапазоне от 3 до 10 mA";
 const std::string kWrong = "неправильно введено число ,";
 const std::string kAnyKey = "для продолжения ввода нажмите  любую клавишу";
-const std::string kRepeat = "для работы с другим значением тока I нажмите Enter";
+const std::string kRepeat =
+    "для работы с другим значением тока I нажмите Enter";
 const std::string kExitLine = "для выхода из программы нажмите ESC";
 
 // The foreground SGR code in force where `text` starts on the coloured
@@ -172,38 +171,48 @@ void ExpectSaneTerminal(Tmux& t) {
 }
 
 // After a current is typed, goes through whatever the run asks until the
-// repeat-or-exit question: typing the prescribed temperatures and nominal
-// dimensions, and Esc where a screen waits for it.
+// repeat-or-exit question: the prescribed temperatures, the nominal
+// dimensions, Esc where a screen waits for it, no band-gap evaluation. Each
+// answer is given once, so that a screen caught half drawn is not answered
+// twice.
 bool ReachRepeatQuestion(Tmux& t) {
-  std::string last;
-  for (int step = 0; step < 40; ++step) {
-    // Let the screen settle: the same capture twice.
-    std::string s;
-    t.waitFor([&](const std::string& now) {
-      const bool same = now == s;
-      s = now;
-      return same;
-    });
-    if (s.find(kExitLine) != std::string::npos) return true;
-    if (s == last) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      continue;
-    }
-    last = s;
-    if (s.find("продолжить ввод") != std::string::npos) {
-      t.keys("Escape");
-    } else if (s.find("введите температуру") != std::string::npos) {
-      t.text("25 30\r");
-    } else if (s.find("Введите значение \"a\"") != std::string::npos) {
-      t.text("2.7\r1.2\r11.6\r");
-    } else if (s.find("рассчитывать") != std::string::npos) {
-      t.text("n\r");
-    } else {
-      // The table and the plot wait for Esc.
-      t.keys("Escape");
-    }
-  }
-  return false;
+  struct Answer {
+    const char* screen;
+    const char* keys;  // tmux key names, or literal text when `literal`
+    bool literal;
+    bool given;
+  };
+  Answer answers[] = {
+      {"продолжить ввод", "Escape", false, false},
+      {"введите температуру", "25 30\r", true, false},
+      {"Введите значение \"a\"", "2.7\r1.2\r11.6\r", true, false},
+      {"для вывода графика", "Escape", false, false},
+      {"запрещенной зоны нажмите", "Escape", false, false},
+      {"рассчитывать", "n\r", true, false},
+  };
+  bool reached = false;
+  t.waitFor(
+      [&](const std::string& s) {
+        if (s.find(kExitLine) != std::string::npos) {
+          reached = true;
+          return true;
+        }
+        for (Answer& a : answers) {
+          if (s.find(a.screen) == std::string::npos) continue;
+          if (!a.given) {
+            a.given = true;
+            if (a.literal) {
+              t.text(a.keys);
+            } else {
+              t.keys(a.keys);
+            }
+          }
+          break;
+        }
+        return false;
+      },
+      60);
+  return reached;
 }
 
 TEST(TerminalProgram, PromptErrorRetryAndEscEnds) {

@@ -21,7 +21,8 @@ class VtModel {
   };
 
   VtModel(int columns, int rows)
-      : columns_(columns), rows_(rows),
+      : columns_(columns),
+        rows_(rows),
         cells_(static_cast<std::size_t>(columns * rows)) {}
 
   Cell& at(int column, int row) {

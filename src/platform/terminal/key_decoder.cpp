@@ -107,7 +107,7 @@ int ModifierBits(const std::vector<int>& numbers, std::size_t index) {
 // The keys that the CSI and SS3 forms name by their final letter.
 std::optional<KeyEvent> LetterKey(unsigned char final, int mods) {
   static constexpr std::string_view kLetters = "ABCDHF";
-  static constexpr std::uint8_t kScans[] = {kUp, kDown, kRight,
+  static constexpr std::uint8_t kScans[] = {kUp,   kDown, kRight,
                                             kLeft, kHome, kEnd};
   if (final >= 'P' && final <= 'S') {
     return FunctionWithModifiers(final - 'P' + 1, mods);
@@ -160,7 +160,6 @@ void KeyDecoder::reset() {
   state_ = State::Ground;
   altPrefixed_ = false;
   params_.clear();
-  stringLength_ = 0;
   utf8Remaining_ = 0;
 }
 
@@ -220,15 +219,11 @@ void KeyDecoder::byte(unsigned char b) {
     case State::String:
       if (b == 0x1B) {
         state_ = State::StringEscape;
-      } else if (b == 0x07) {
-        reset();
-      } else if (b == 0x18 || b == 0x1A) {  // CAN and SUB cancel a string
-        reset();
+      } else if (b == 0x07 || b == 0x18 || b == 0x1A) {
+        reset();  // BEL ends a string; CAN and SUB cancel it
       } else if (b == 0x03) {
         reset();
         byte(b);
-      } else {
-        ++stringLength_;
       }
       return;
     case State::StringEscape:
@@ -253,8 +248,8 @@ void KeyDecoder::byte(unsigned char b) {
         const char32_t u = codePoint_;
         const bool dropped = altPrefixed_;
         reset();
-        const bool valid = u >= utf8Minimum_ && u <= 0x10FFFF &&
-                           !(u >= 0xD800 && u <= 0xDFFF);
+        const bool valid =
+            u >= utf8Minimum_ && u <= 0x10FFFF && !(u >= 0xD800 && u <= 0xDFFF);
         const int code = valid ? cp866::FromUnicode(u) : -1;
         if (!dropped && code >= 0x80) {
           deliver(KeyEvent::character(static_cast<std::uint8_t>(code)));
@@ -423,10 +418,9 @@ void KeyDecoder::finishSs3(unsigned char final) {
   reset();
   if (!numbers || numbers->size() > 2) return;
   // "ESC O 5 P" (older terminals) and "ESC O 1 ; 5 P" both carry modifiers.
-  const int mods =
-      (numbers->size() == 2 ? ModifierBits(*numbers, 1)
-                            : ModifierBits(*numbers, 0)) |
-      alt;
+  const int mods = (numbers->size() == 2 ? ModifierBits(*numbers, 1)
+                                         : ModifierBits(*numbers, 0)) |
+                   alt;
   std::optional<KeyEvent> key = LetterKey(final, mods);
   switch (final) {
     case 'M':  // keypad Enter in application mode

@@ -63,9 +63,8 @@ class KeyDecoder {
   void reset();
 
   State state_ = State::Ground;
-  bool altPrefixed_ = false;   // ESC ESC [ ...: rxvt-style Alt
-  std::string params_;         // parameter and intermediate bytes
-  std::size_t stringLength_ = 0;
+  bool altPrefixed_ = false;  // ESC ESC [ ...: rxvt-style Alt
+  std::string params_;        // parameter and intermediate bytes
   char32_t codePoint_ = 0;
   int utf8Remaining_ = 0;
   char32_t utf8Minimum_ = 0;

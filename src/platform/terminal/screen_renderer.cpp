@@ -108,7 +108,7 @@ std::string ScreenRenderer::render(const TextScreen& screen, int columns,
     cursor_ = {1, 1};
     fg_ = bg_ = -1;
     shownRows_ = shownRows;
-    shown_.assign(static_cast<std::size_t>(shownRows * kColumns), TextCell{});
+    shown_.assign(static_cast<std::size_t>(shownRows) * kColumns, TextCell{});
   }
   firstRow_ = firstRow;
   for (int row = 1; row <= shownRows; ++row) {
@@ -118,8 +118,8 @@ std::string ScreenRenderer::render(const TextScreen& screen, int columns,
           shown_[static_cast<std::size_t>((row - 1) * kColumns + column - 1)];
       if (!full && want == have) continue;
       // Rewriting a cell or two in between is shorter than a jump.
-      if (cursor_.row == row && cursor_.column > 0 &&
-          column > cursor_.column && column - cursor_.column <= 2) {
+      if (cursor_.row == row && cursor_.column > 0 && column > cursor_.column &&
+          column - cursor_.column <= 2) {
         for (int c = cursor_.column; c < column; ++c) {
           const TextCell& between = screen.at(c, row + firstRow - 1);
           setColours(out, between);
