@@ -14,11 +14,13 @@ struct Framebuffer {
 
   Framebuffer() = default;
   Framebuffer(int w, int h)
-      : width(w), height(h),
+      : width(w),
+        height(h),
         pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0) {}
 
   std::uint8_t at(int x, int y) const {
-    return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+    return pixels[static_cast<std::size_t>(y) *
+                      static_cast<std::size_t>(width) +
                   static_cast<std::size_t>(x)];
   }
   void set(int x, int y, std::uint8_t colour) {

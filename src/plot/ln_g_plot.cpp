@@ -94,8 +94,9 @@ void ShowLnGPlot(GraphSurface& surface, TextConsole& console,
   }
 
   surface.setColour(12);
-  surface.textAt(100, 400,
-                 cp866::Encode("для расчета ширины запрещенной зоны нажмите Esc"));
+  surface.textAt(
+      100, 400,
+      cp866::Encode("для расчета ширины запрещенной зоны нажмите Esc"));
 
   console.readKeysUntilEsc();
   surface.close();

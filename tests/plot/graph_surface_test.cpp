@@ -33,7 +33,8 @@ std::vector<Lit> LitPixels(const Framebuffer& fb) {
 std::string Cell(const Framebuffer& fb, int x, int y) {
   std::string out;
   for (int row = 0; row < 8; ++row) {
-    for (int col = 0; col < 8; ++col) out += fb.at(x + col, y + row) ? '#' : '.';
+    for (int col = 0; col < 8; ++col)
+      out += fb.at(x + col, y + row) ? '#' : '.';
     out += '\n';
   }
   return out;
@@ -73,11 +74,11 @@ TEST_F(GraphSurfaceTest, LineDrawsBothEndsAndOnePixelPerStepOfItsLongerAxis) {
     int x1, y1, x2, y2;
   };
   // Shallow, steep, both directions, vertical, horizontal, one point.
-  for (const Case c : {Case{10, 10, 30, 17}, Case{30, 17, 10, 10},
-                       Case{5, 40, 9, 2}, Case{100, 0, 100, 20},
-                       Case{7, 7, 3, 7}, Case{200, 200, 200, 200}}) {
-    SCOPED_TRACE(testing::Message() << c.x1 << "," << c.y1 << " " << c.x2
-                                    << "," << c.y2);
+  for (const Case c :
+       {Case{10, 10, 30, 17}, Case{30, 17, 10, 10}, Case{5, 40, 9, 2},
+        Case{100, 0, 100, 20}, Case{7, 7, 3, 7}, Case{200, 200, 200, 200}}) {
+    SCOPED_TRACE(testing::Message()
+                 << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2);
     ASSERT_EQ(rig.surface.open(), 0);
     rig.surface.line(c.x1, c.y1, c.x2, c.y2);
     EXPECT_EQ(fb().at(c.x1, c.y1), 15);
@@ -111,9 +112,9 @@ TEST_F(GraphSurfaceTest, LinesAreClippedToTheSurfaceWhateverTheirEnds) {
 
   // The extremes of int and of 16 bits along the main diagonal: exactly
   // the pixels (i, i) that lie on the surface.
-  for (const auto& ends : {std::array<int, 2>{INT_MIN, INT_MAX},
-                           std::array<int, 2>{-32768, 32767},
-                           std::array<int, 2>{INT_MAX, INT_MIN}}) {
+  for (const auto& ends :
+       {std::array<int, 2>{INT_MIN, INT_MAX}, std::array<int, 2>{-32768, 32767},
+        std::array<int, 2>{INT_MAX, INT_MIN}}) {
     ASSERT_EQ(rig.surface.open(), 0);
     rig.surface.line(ends[0], ends[0], ends[1], ends[1]);
     lit = LitPixels(fb());

@@ -31,18 +31,17 @@ TEST(RoundHalfEven32, RoundsToNearestWithHalvesToEvenAndGuardsTheRange) {
   };
   const Extended nan = std::numeric_limits<Extended>::quiet_NaN();
   const Extended inf = std::numeric_limits<Extended>::infinity();
-  for (const Case c : {Case{0.5L, 0}, Case{1.5L, 2}, Case{2.5L, 2},
-                       Case{-0.5L, 0}, Case{-1.5L, -2}, Case{-2.5L, -2},
-                       Case{2.4999999L, 2}, Case{2.5000001L, 3},
-                       Case{-2.5000001L, -3}, Case{575.7047L, 576},
-                       Case{2147483647.49L, INT_MAX},
-                       Case{2147483646.5L, 2147483646},
-                       Case{-2147483648.5L, INT_MIN},
-                       // Out of range, and not a number: the x87's own
-                       // "integer indefinite".
-                       Case{2147483647.5L, INT_MIN}, Case{1e30L, INT_MIN},
-                       Case{-2147483649.0L, INT_MIN}, Case{inf, INT_MIN},
-                       Case{-inf, INT_MIN}, Case{nan, INT_MIN}}) {
+  for (const Case c :
+       {Case{0.5L, 0}, Case{1.5L, 2}, Case{2.5L, 2}, Case{-0.5L, 0},
+        Case{-1.5L, -2}, Case{-2.5L, -2}, Case{2.4999999L, 2},
+        Case{2.5000001L, 3}, Case{-2.5000001L, -3}, Case{575.7047L, 576},
+        Case{2147483647.49L, INT_MAX}, Case{2147483646.5L, 2147483646},
+        Case{-2147483648.5L, INT_MIN},
+        // Out of range, and not a number: the x87's own
+        // "integer indefinite".
+        Case{2147483647.5L, INT_MIN}, Case{1e30L, INT_MIN},
+        Case{-2147483649.0L, INT_MIN}, Case{inf, INT_MIN}, Case{-inf, INT_MIN},
+        Case{nan, INT_MIN}}) {
     EXPECT_EQ(RoundHalfEven32(c.v), c.expected) << static_cast<double>(c.v);
   }
 }
@@ -129,16 +128,23 @@ TEST(LnGPlot, AxesArrowsAndLabelsInTheirColours) {
   }
 
   const std::vector<std::tuple<int, int, int, std::string>> expected = {
-      {60, 20, 15, "LNG"},       {599, 259, 15, "1/T"},
-      {5, 240, 9, "7.66"},       {5, 200, 9, "8.06"},
-      {5, 160, 9, "8.46"},       {5, 120, 9, "8.86"},
-      {5, 80, 9, "9.26"},        {5, 40, 9, "9.66"},
-      {95, 289, 9, "0.00288"},   {175, 289, 9, "0.00296"},
-      {255, 289, 9, "0.00304"},  {335, 289, 9, "0.00312"},
-      {415, 289, 9, "0.00320"},  {495, 289, 9, "0.00328"},
+      {60, 20, 15, "LNG"},
+      {599, 259, 15, "1/T"},
+      {5, 240, 9, "7.66"},
+      {5, 200, 9, "8.06"},
+      {5, 160, 9, "8.46"},
+      {5, 120, 9, "8.86"},
+      {5, 80, 9, "9.26"},
+      {5, 40, 9, "9.66"},
+      {95, 289, 9, "0.00288"},
+      {175, 289, 9, "0.00296"},
+      {255, 289, 9, "0.00304"},
+      {335, 289, 9, "0.00312"},
+      {415, 289, 9, "0.00320"},
+      {495, 289, 9, "0.00328"},
       {100, 400, 12,
-       std::string(cp866::Encode(
-           "для расчета ширины запрещенной зоны нажмите Esc"))}};
+       std::string(
+           cp866::Encode("для расчета ширины запрещенной зоны нажмите Esc"))}};
   const auto& texts = rig.graphics.lastTexts;
   ASSERT_EQ(texts.size(), expected.size());
   for (std::size_t i = 0; i < texts.size(); ++i) {
@@ -219,9 +225,9 @@ TEST(LnGPlot, OtherKeysChangeNothingAndEscClosesToAnEmptyTextScreen) {
 TEST(LnGPlot, AnotherHeightMovesWhatFollowsMaxYButNotTheData) {
   PlotRig rig(350);
   const Framebuffer& fb = rig.plot(TypicalRoad());
-  EXPECT_EQ(fb.at(20, 149), 15);   // x axis at MaxY - 200
+  EXPECT_EQ(fb.at(20, 149), 15);  // x axis at MaxY - 200
   EXPECT_EQ(fb.at(620, 149), 15);
-  EXPECT_EQ(fb.at(50, 339), 15);   // y axis from MaxY - 10
+  EXPECT_EQ(fb.at(50, 339), 15);  // y axis from MaxY - 10
   EXPECT_EQ(fb.at(50, 340), 0);
   bool oneOverT = false;
   for (const SurfaceText& t : rig.graphics.lastTexts) {
@@ -262,7 +268,8 @@ TEST(LnGPlot, AFailedOpenLeavesTwoLinesUnderTheTableAndEndsWithCode1) {
 // hex), "=" for a row that repeats the one above. To regenerate it after a
 // deliberate change of the picture, run the test with
 // BANDGAP_REGENERATE_GOLDEN=1 from the build, then look at it:
-//   python3 tests/plot/golden/rle_to_png.py tests/plot/golden/typical_road.rle out.png
+//   python3 tests/plot/golden/rle_to_png.py tests/plot/golden/typical_road.rle
+//   out.png
 std::string Rle(const Framebuffer& fb) {
   std::ostringstream out;
   out << fb.width << ' ' << fb.height << '\n';
@@ -285,8 +292,8 @@ std::string Rle(const Framebuffer& fb) {
 
 TEST(LnGPlot, TheTypicalRoadMatchesItsGoldenPicture) {
   const char* source = std::getenv("BANDGAP_SOURCE_DIR");
-  const std::string path =
-      std::string(source ? source : ".") + "/tests/plot/golden/typical_road.rle";
+  const std::string path = std::string(source ? source : ".") +
+                           "/tests/plot/golden/typical_road.rle";
   PlotRig rig;
   const std::string actual = Rle(rig.plot(TypicalRoad()));
   if (std::getenv("BANDGAP_REGENERATE_GOLDEN") != nullptr) {

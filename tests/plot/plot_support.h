@@ -56,7 +56,8 @@ class RecordingSurfacePresenter : public SurfacePresenter {
 
 // A console and a surface over fakes.
 struct PlotRig {
-  explicit PlotRig(int height = 480) : surface(console, graphics, 640, height) {}
+  explicit PlotRig(int height = 480)
+      : surface(console, graphics, 640, height) {}
 
   ScriptedKeys keys;
   NullTextPresenter text;

@@ -16,11 +16,13 @@
 // against what was presented last, then the step's keys are delivered.
 // When the script runs out, the keyboard reports the end of input, which
 // ends the program like Ctrl-Break, so a test never hangs.
-class Dialogue : public KeySource, public TextPresenter, public SurfacePresenter {
+class Dialogue : public KeySource,
+                 public TextPresenter,
+                 public SurfacePresenter {
  public:
   struct View {
-    const TextScreen* text = nullptr;          // last presented text screen
-    const Framebuffer* pixels = nullptr;       // set while graphics are shown
+    const TextScreen* text = nullptr;     // last presented text screen
+    const Framebuffer* pixels = nullptr;  // set while graphics are shown
     const std::vector<SurfaceText>* texts = nullptr;
 
     // Row `row` (1..25) as UTF-8, trailing blanks removed.

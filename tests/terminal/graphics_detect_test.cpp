@@ -27,22 +27,56 @@ TEST(DetectTest, RepliesAndWindowSizeChooseTheMode) {
   };
   const Case cases[] = {
       {"sixel in the DA", kXtermDa, {80, 24, 800, 600}, GraphicsMode::Sixel, 1},
-      {"sixel, twice the size", kXtermDa, {160, 48, 1300, 970}, GraphicsMode::Sixel, 2},
-      {"sixel capped by its size limit", std::string("\x1b[?2;0;1000;1000S") + kXtermDa,
-       {160, 48, 1300, 970}, GraphicsMode::Sixel, 1},
-      {"sixel limit below the surface", std::string("\x1b[?2;0;600;400S") + kXtermDa,
-       {160, 48, 1300, 970}, GraphicsMode::Symbols, 1},
-      {"kitty answers OK", std::string(kKittyOk) + kPlainDa, {240, 60, 1920, 1080},
-       GraphicsMode::Kitty, 2},
-      {"kitty preferred over sixel", std::string(kKittyOk) + kXtermDa, {80, 24, 700, 500},
-       GraphicsMode::Kitty, 1},
-      {"a kitty error is no kitty", std::string("\x1b_Gi=31;ENOTSUPPORTED:x\x1b\\") + kPlainDa,
-       {80, 24, 800, 600}, GraphicsMode::Symbols, 1},
-      {"DA without sixel", kPlainDa, {80, 24, 800, 600}, GraphicsMode::Symbols, 1},
-      {"window too small", kXtermDa, {80, 24, 639, 600}, GraphicsMode::Symbols, 1},
-      {"pixel size from CSI 14 t", std::string("\x1b[4;960;1280t") + kXtermDa,
-       {80, 24, 0, 0}, GraphicsMode::Sixel, 2},
-      {"pixel size unknown", kXtermDa, {80, 24, 0, 0}, GraphicsMode::Symbols, 1},
+      {"sixel, twice the size",
+       kXtermDa,
+       {160, 48, 1300, 970},
+       GraphicsMode::Sixel,
+       2},
+      {"sixel capped by its size limit",
+       std::string("\x1b[?2;0;1000;1000S") + kXtermDa,
+       {160, 48, 1300, 970},
+       GraphicsMode::Sixel,
+       1},
+      {"sixel limit below the surface",
+       std::string("\x1b[?2;0;600;400S") + kXtermDa,
+       {160, 48, 1300, 970},
+       GraphicsMode::Symbols,
+       1},
+      {"kitty answers OK",
+       std::string(kKittyOk) + kPlainDa,
+       {240, 60, 1920, 1080},
+       GraphicsMode::Kitty,
+       2},
+      {"kitty preferred over sixel",
+       std::string(kKittyOk) + kXtermDa,
+       {80, 24, 700, 500},
+       GraphicsMode::Kitty,
+       1},
+      {"a kitty error is no kitty",
+       std::string("\x1b_Gi=31;ENOTSUPPORTED:x\x1b\\") + kPlainDa,
+       {80, 24, 800, 600},
+       GraphicsMode::Symbols,
+       1},
+      {"DA without sixel",
+       kPlainDa,
+       {80, 24, 800, 600},
+       GraphicsMode::Symbols,
+       1},
+      {"window too small",
+       kXtermDa,
+       {80, 24, 639, 600},
+       GraphicsMode::Symbols,
+       1},
+      {"pixel size from CSI 14 t",
+       std::string("\x1b[4;960;1280t") + kXtermDa,
+       {80, 24, 0, 0},
+       GraphicsMode::Sixel,
+       2},
+      {"pixel size unknown",
+       kXtermDa,
+       {80, 24, 0, 0},
+       GraphicsMode::Symbols,
+       1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -140,7 +174,8 @@ TEST(DetectTest, KeysTypedDuringTheQueryGoBackAsInput) {
   ch.sizeNow = {80, 24, 800, 600};
   // A key before, an arrow key between the replies, and a key after the DA
   // that the reader must leave in the tty.
-  ch.reply = std::string("a") + kKittyOk + "\x1b[A" + "\x1b[4;600;800t" + "5" + kXtermDa + "z";
+  ch.reply = std::string("a") + kKittyOk + "\x1b[A" + "\x1b[4;600;800t" + "5" +
+             kXtermDa + "z";
   const GraphicsLayout layout = Detect(ch);
   EXPECT_EQ(layout.mode, GraphicsMode::Kitty);
   EXPECT_EQ(ch.returned, "a\x1b[A5");
@@ -153,11 +188,11 @@ TEST(DetectTest, ParseRepliesDropsCutOffRepliesButKeepsALoneEsc) {
     std::string input;
   };
   const Case cases[] = {
-      {"\x1b", "\x1b"},                 // the Esc key
-      {"q\x1b[?63;4", "q"},             // DA cut off by the timeout
-      {"\x1b_Gi=31;O", ""},             // kitty reply cut off
-      {"\x1b[1", "\x1b[1"},             // the start of a key sequence
-      {"\x1b[?1;2c\x1b[?6n", ""},       // unexpected private report: not keys
+      {"\x1b", "\x1b"},            // the Esc key
+      {"q\x1b[?63;4", "q"},        // DA cut off by the timeout
+      {"\x1b_Gi=31;O", ""},        // kitty reply cut off
+      {"\x1b[1", "\x1b[1"},        // the start of a key sequence
+      {"\x1b[?1;2c\x1b[?6n", ""},  // unexpected private report: not keys
   };
   for (const Case& c : cases) {
     GraphicsAbilities a;

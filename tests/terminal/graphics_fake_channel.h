@@ -19,8 +19,9 @@ class FakeChannel : public TerminalChannel {
   std::string returned;
 
   void writeOut(std::string_view bytes) override { writes.emplace_back(bytes); }
-  std::string readReply(int timeoutMs,
-                        const std::function<bool(std::string_view)>& complete) override {
+  std::string readReply(
+      int timeoutMs,
+      const std::function<bool(std::string_view)>& complete) override {
     timeouts.push_back(timeoutMs);
     std::string got;
     while (!reply.empty()) {

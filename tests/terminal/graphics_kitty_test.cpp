@@ -51,12 +51,18 @@ std::vector<std::uint8_t> Base64Decode(const std::string& s) {
   int bits = 0;
   for (char c : s) {
     int v;
-    if (c >= 'A' && c <= 'Z') v = c - 'A';
-    else if (c >= 'a' && c <= 'z') v = c - 'a' + 26;
-    else if (c >= '0' && c <= '9') v = c - '0' + 52;
-    else if (c == '+') v = 62;
-    else if (c == '/') v = 63;
-    else if (c == '=') break;
+    if (c >= 'A' && c <= 'Z')
+      v = c - 'A';
+    else if (c >= 'a' && c <= 'z')
+      v = c - 'a' + 26;
+    else if (c >= '0' && c <= '9')
+      v = c - '0' + 52;
+    else if (c == '+')
+      v = 62;
+    else if (c == '/')
+      v = 63;
+    else if (c == '=')
+      break;
     else {
       ADD_FAILURE() << "not base64: " << static_cast<int>(c);
       return out;
@@ -120,7 +126,7 @@ TEST(KittyTest, ChunksCarryZlibRgbOfTheScaledFramebuffer) {
     for (std::size_t y = 0; y < h; ++y)
       for (std::size_t x = 0; x < w; ++x) {
         const Rgb& c = kPcPalette[fb.at(static_cast<int>(x) / scale,
-                                         static_cast<int>(y) / scale)];
+                                        static_cast<int>(y) / scale)];
         const std::uint8_t* p = &rgb[(y * w + x) * 3];
         if (p[0] != c.r || p[1] != c.g || p[2] != c.b) ++wrong;
       }
@@ -131,18 +137,22 @@ TEST(KittyTest, ChunksCarryZlibRgbOfTheScaledFramebuffer) {
 TEST(KittyTest, Base64PaddingOfShortData) {
   // A 1 x 1 black image compresses to a handful of bytes: whatever their
   // count, the payload must decode and inflate to three zero bytes.
-  const std::vector<Chunk> chunks = SplitChunks(EncodeKitty(Framebuffer(1, 1), 1));
+  const std::vector<Chunk> chunks =
+      SplitChunks(EncodeKitty(Framebuffer(1, 1), 1));
   ASSERT_EQ(chunks.size(), 1u);
   EXPECT_EQ(chunks[0].keys.at("m"), "0");
   EXPECT_EQ(chunks[0].payload.size() % 4, 0u);
   const std::vector<std::uint8_t> packed = Base64Decode(chunks[0].payload);
   std::uint8_t rgb[4] = {9, 9, 9, 9};
   uLongf size = sizeof rgb;
-  ASSERT_EQ(uncompress(rgb, &size, packed.data(), static_cast<uLong>(packed.size())), Z_OK);
+  ASSERT_EQ(
+      uncompress(rgb, &size, packed.data(), static_cast<uLong>(packed.size())),
+      Z_OK);
   EXPECT_EQ(size, 3u);
   EXPECT_EQ(rgb[0] | rgb[1] | rgb[2], 0);
 }
 
 TEST(KittyTest, DeleteNamesTheImageAndFreesIt) {
-  EXPECT_EQ(KittyDelete(), "\x1b_Ga=d,d=I,q=2,i=" + std::to_string(kKittyImageId) + "\x1b\\");
+  EXPECT_EQ(KittyDelete(),
+            "\x1b_Ga=d,d=I,q=2,i=" + std::to_string(kKittyImageId) + "\x1b\\");
 }

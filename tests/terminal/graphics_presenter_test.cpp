@@ -29,7 +29,8 @@ TEST(TerminalGraphicsTest, AsksOnceAndRedrawsOnlyOnChangeOrResize) {
   const std::size_t afterEnter = ch.writes.size();
   g.present(fb, {});
   g.present(fb, {});
-  ASSERT_EQ(ch.writes.size(), afterEnter + 1) << "the same picture is written once";
+  ASSERT_EQ(ch.writes.size(), afterEnter + 1)
+      << "the same picture is written once";
   EXPECT_TRUE(Has(ch.writes.back(), "\x1b[H\x1bP"));
   fb.set(100, 100, 9);
   g.present(fb, {});

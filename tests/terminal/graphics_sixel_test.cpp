@@ -15,7 +15,9 @@ struct Decoded {
   int width = 0, height = 0;  // from the raster attributes
   std::vector<int> pixels;    // colour register per pixel, -1 if unpainted
   int registers[16][3] = {};  // percentages
-  int at(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+  int at(int x, int y) const {
+    return pixels[static_cast<std::size_t>(y * width + x)];
+  }
 };
 
 int ReadNumber(const std::string& s, std::size_t& i) {
@@ -97,7 +99,8 @@ Framebuffer Sample(int w, int h) {
   Framebuffer fb(w, h);
   for (int x = 0; x < w; ++x) fb.set(x, h / 2, 15);
   for (int y = 0; y < h; ++y) fb.set(w / 3, y, 9);
-  for (int c = 0; c < 16; ++c) fb.set((c * 7) % w, (c * 5) % h, static_cast<std::uint8_t>(c));
+  for (int c = 0; c < 16; ++c)
+    fb.set((c * 7) % w, (c * 5) % h, static_cast<std::uint8_t>(c));
   for (int x = 0; x < w; x += 3) fb.set(x, h - 1, 12);
   fb.set(w - 1, 0, 14);
   return fb;
@@ -106,7 +109,8 @@ Framebuffer Sample(int w, int h) {
 }  // namespace
 
 TEST(SixelTest, DecodesBackToTheFramebufferAtScalesOneAndTwo) {
-  for (const auto& [w, h] : std::vector<std::pair<int, int>>{{640, 480}, {37, 13}}) {
+  for (const auto& [w, h] :
+       std::vector<std::pair<int, int>>{{640, 480}, {37, 13}}) {
     const Framebuffer fb = Sample(w, h);
     for (int scale : {1, 2}) {
       SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " scale " +
@@ -126,12 +130,11 @@ TEST(SixelTest, DecodesBackToTheFramebufferAtScalesOneAndTwo) {
 TEST(SixelTest, PaletteIsThePcColoursInPercent) {
   const Decoded d = DecodeSixel(EncodeSixel(Framebuffer(8, 6), 1));
   // 170 of 255 is 66.7 %, 85 is 33.3 %.
-  const int expected[16][3] = {{0, 0, 0},     {0, 0, 67},    {0, 67, 0},
-                               {0, 67, 67},   {67, 0, 0},    {67, 0, 67},
-                               {67, 33, 0},   {67, 67, 67},  {33, 33, 33},
-                               {33, 33, 100}, {33, 100, 33}, {33, 100, 100},
-                               {100, 33, 33}, {100, 33, 100}, {100, 100, 33},
-                               {100, 100, 100}};
+  const int expected[16][3] = {
+      {0, 0, 0},     {0, 0, 67},     {0, 67, 0},     {0, 67, 67},
+      {67, 0, 0},    {67, 0, 67},    {67, 33, 0},    {67, 67, 67},
+      {33, 33, 33},  {33, 33, 100},  {33, 100, 33},  {33, 100, 100},
+      {100, 33, 33}, {100, 33, 100}, {100, 100, 33}, {100, 100, 100}};
   for (int c = 0; c < 16; ++c)
     for (int k = 0; k < 3; ++k)
       EXPECT_EQ(d.registers[c][k], expected[c][k]) << "colour " << c;

@@ -21,7 +21,8 @@ struct Cell {
 struct Screen {
   int cols, rows;
   std::vector<Cell> cells;
-  Screen(int c, int r) : cols(c), rows(r), cells(static_cast<std::size_t>(c * r)) {}
+  Screen(int c, int r)
+      : cols(c), rows(r), cells(static_cast<std::size_t>(c * r)) {}
   const Cell& at(int col, int row) const {
     return cells[static_cast<std::size_t>(row * cols + col)];
   }
@@ -39,8 +40,10 @@ Screen Replay(const std::string& s, int cols, int rows) {
       std::size_t j = i + 2;
       std::vector<int> params{0};
       while (j < s.size() && ((s[j] >= '0' && s[j] <= '9') || s[j] == ';')) {
-        if (s[j] == ';') params.push_back(0);
-        else params.back() = params.back() * 10 + (s[j] - '0');
+        if (s[j] == ';')
+          params.push_back(0);
+        else
+          params.back() = params.back() * 10 + (s[j] - '0');
         ++j;
       }
       const char final = s[j];
@@ -49,12 +52,19 @@ Screen Replay(const std::string& s, int cols, int rows) {
         x = (params.size() > 1 ? params[1] : 1) - 1;
       } else if (final == 'm') {
         for (int p : params) {
-          if (p == 0) { fg = bg = -1; bold = false; }
-          else if (p == 1) bold = true;
-          else if (p == 22) bold = false;
-          else if ((p >= 30 && p <= 37) || (p >= 90 && p <= 97)) fg = p;
-          else if (p >= 40 && p <= 47) bg = p;
-          else ADD_FAILURE() << "SGR " << p;
+          if (p == 0) {
+            fg = bg = -1;
+            bold = false;
+          } else if (p == 1)
+            bold = true;
+          else if (p == 22)
+            bold = false;
+          else if ((p >= 30 && p <= 37) || (p >= 90 && p <= 97))
+            fg = p;
+          else if (p >= 40 && p <= 47)
+            bg = p;
+          else
+            ADD_FAILURE() << "SGR " << p;
         }
       } else {
         ADD_FAILURE() << "sequence ending in " << final;
@@ -64,12 +74,23 @@ Screen Replay(const std::string& s, int cols, int rows) {
     }
     char32_t u;
     int extra;
-    if (b < 0x80) { u = b; extra = 0; }
-    else if (b < 0xE0) { u = b & 0x1Fu; extra = 1; }
-    else if (b < 0xF0) { u = b & 0x0Fu; extra = 2; }
-    else { u = b & 0x07u; extra = 3; }
+    if (b < 0x80) {
+      u = b;
+      extra = 0;
+    } else if (b < 0xE0) {
+      u = b & 0x1Fu;
+      extra = 1;
+    } else if (b < 0xF0) {
+      u = b & 0x0Fu;
+      extra = 2;
+    } else {
+      u = b & 0x07u;
+      extra = 3;
+    }
     for (int k = 1; k <= extra; ++k)
-      u = (u << 6) | (static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]) & 0x3Fu);
+      u = (u << 6) |
+          (static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]) &
+           0x3Fu);
     i += static_cast<std::size_t>(extra + 1);
     EXPECT_TRUE(x < cols && y < rows) << "write outside the grid";
     if (x < cols && y < rows) {
@@ -97,20 +118,22 @@ TEST(SymbolsTest, OneLitPixelLightsItsDotInEachStyle) {
     bool bold;
   };
   const Case cases[] = {
-      {SymbolStyle::Braille, false, U'\u2810', 91, false},   // dot 5
+      {SymbolStyle::Braille, false, U'\u2810', 91, false},       // dot 5
       {SymbolStyle::Sextants, false, U'\U0001FB07', 91, false},  // sextant 4
-      {SymbolStyle::Blocks, true, U'\u2580', 31, true},      // upper half
+      {SymbolStyle::Blocks, true, U'\u2580', 31, true},          // upper half
   };
   Framebuffer fb(640, 480);
   fb.set(13, 27, 12);
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.style));
-    const Screen s = Replay(EncodeSymbols(fb, {}, {80, 24, c.style, c.boldBright}), 80, 24);
+    const Screen s =
+        Replay(EncodeSymbols(fb, {}, {80, 24, c.style, c.boldBright}), 80, 24);
     int lit = 0;
     for (int row = 0; row < 24; ++row)
       for (int col = 0; col < 80; ++col) {
         const Cell& cell = s.at(col, row);
-        ASSERT_NE(cell.ch, 0u) << "cell (" << col << "," << row << ") not written";
+        ASSERT_NE(cell.ch, 0u)
+            << "cell (" << col << "," << row << ") not written";
         EXPECT_EQ(cell.bg, 40) << "black background";
         if (cell.ch != U' ') ++lit;
       }
@@ -138,7 +161,8 @@ TEST(SymbolsTest, BlockSubsetKeepsEveryLitDotLit) {
   for (const Case& c : cases) {
     Framebuffer fb(640, 480);
     for (auto [x, y] : c.pixels) fb.set(x, y, 15);
-    const Screen s = Replay(EncodeSymbols(fb, {}, {1, 1, SymbolStyle::Blocks, true}), 1, 1);
+    const Screen s =
+        Replay(EncodeSymbols(fb, {}, {1, 1, SymbolStyle::Blocks, true}), 1, 1);
     EXPECT_EQ(s.at(0, 0).ch, c.expected) << c.pixels.size() << " pixels";
   }
 }
@@ -151,7 +175,8 @@ TEST(SymbolsTest, CellTakesTheColourOfMostLitPixels) {
   fb.set(1, 0, 9);
   fb.set(2, 0, 9);
   fb.set(7, 19, 15);
-  const Screen s = Replay(EncodeSymbols(fb, {}, {80, 24, SymbolStyle::Braille, false}), 80, 24);
+  const Screen s = Replay(
+      EncodeSymbols(fb, {}, {80, 24, SymbolStyle::Braille, false}), 80, 24);
   // Dots: (0,0) and (1,0) from x 0..3 and 4..7 at y 0; (1,3) from y 19.
   EXPECT_EQ(s.at(0, 0).ch, U'\u2800' + 0x01 + 0x80);
   EXPECT_EQ(s.at(0, 0).fg, 94);
@@ -167,10 +192,12 @@ TEST(SymbolsTest, TextsAreCharactersAtTheirCells) {
       {60, 20, 15, std::string(cp866::Encode("LNG").view())},
       {100, 400, 12, std::string(cp866::Encode("для Esc").view())},
   };
-  for (auto [cols, rows] : std::vector<std::pair<int, int>>{{80, 24}, {160, 48}}) {
+  for (auto [cols, rows] :
+       std::vector<std::pair<int, int>>{{80, 24}, {160, 48}}) {
     SCOPED_TRACE(cols);
-    const Screen s =
-        Replay(EncodeSymbols(fb, texts, {cols, rows, SymbolStyle::Braille, false}), cols, rows);
+    const Screen s = Replay(
+        EncodeSymbols(fb, texts, {cols, rows, SymbolStyle::Braille, false}),
+        cols, rows);
     const int lngCol = 60 * cols / 640, lngRow = 20 * rows / 480;
     EXPECT_EQ(s.at(lngCol, lngRow).ch, U'L');
     EXPECT_EQ(s.at(lngCol + 1, lngRow).ch, U'N');

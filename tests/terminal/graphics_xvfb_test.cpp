@@ -54,7 +54,8 @@ struct Image {
   std::vector<unsigned char> rgb;
   const unsigned char* at(int x, int y) const {
     return &rgb[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                 static_cast<std::size_t>(x)) * 3];
+                 static_cast<std::size_t>(x)) *
+                3];
   }
 };
 
@@ -68,8 +69,10 @@ Image ReadPpm(const fs::path& p) {
   if (magic != "P6" || maxval != 255) return Image{};
   in.get();
   const auto offset = static_cast<std::size_t>(in.tellg());
-  img.rgb.assign(data.begin() + static_cast<std::ptrdiff_t>(offset), data.end());
-  if (img.rgb.size() < static_cast<std::size_t>(img.width * img.height * 3)) return Image{};
+  img.rgb.assign(data.begin() + static_cast<std::ptrdiff_t>(offset),
+                 data.end());
+  if (img.rgb.size() < static_cast<std::size_t>(img.width * img.height * 3))
+    return Image{};
   return img;
 }
 
@@ -79,7 +82,8 @@ bool Near(const unsigned char* p, const Rgb& c) {
   return close(p[0], c.r) && close(p[1], c.g) && close(p[2], c.b);
 }
 
-int Mismatches(const Image& img, const Framebuffer& fb, int ox, int oy, int giveUp) {
+int Mismatches(const Image& img, const Framebuffer& fb, int ox, int oy,
+               int giveUp) {
   int wrong = 0;
   for (int y = 0; y < fb.height && wrong <= giveUp; ++y)
     for (int x = 0; x < fb.width; ++x)
@@ -103,7 +107,8 @@ bool FindPicture(const Image& img, const Framebuffer& fb, int& ox, int& oy) {
   const Rgb& first = kPcPalette[fb.at(fx, fy)];
   for (int y = fy; y + fb.height - fy <= img.height; ++y)
     for (int x = fx; x + fb.width - fx <= img.width; ++x)
-      if (Near(img.at(x, y), first) && Mismatches(img, fb, x - fx, y - fy, 100) <= 100) {
+      if (Near(img.at(x, y), first) &&
+          Mismatches(img, fb, x - fx, y - fy, 100) <= 100) {
         ox = x - fx;
         oy = y - fy;
         return true;
@@ -121,9 +126,13 @@ class XvfbTerminal : public ::testing::Test {
     fs::create_directories(dir_);
     // -displayfd: the server takes a free display itself and says which,
     // so parallel runs and other servers on the machine never collide.
-    Run("Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>" + Q("display") +
-        " 2>" + Q("xvfb.log") + " & echo $! >" + Q("xvfb.pid"));
-    if (!WaitFor([&] { return ReadFile(dir_ / "display").find('\n') != std::string::npos; }, 10)) {
+    Run("Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>" +
+        Q("display") + " 2>" + Q("xvfb.log") + " & echo $! >" + Q("xvfb.pid"));
+    if (!WaitFor(
+            [&] {
+              return ReadFile(dir_ / "display").find('\n') != std::string::npos;
+            },
+            10)) {
       GTEST_SKIP() << "Xvfb did not start: " << ReadFile(dir_ / "xvfb.log");
     }
     display_ = ":" + ReadFile(dir_ / "display");
@@ -133,39 +142,50 @@ class XvfbTerminal : public ::testing::Test {
   void TearDown() override {
     for (const char* pid : {"term.pid", "xvfb.pid"}) {
       const std::string id = ReadFile(dir_ / pid);
-      if (!id.empty() && id.find_first_not_of("0123456789\n") == std::string::npos)
+      if (!id.empty() &&
+          id.find_first_not_of("0123456789\n") == std::string::npos)
         Run("kill " + id.substr(0, id.find('\n')) + " 2>/dev/null");
     }
     // BANDGAP_KEEP_SCREENSHOTS keeps them to look at.
     std::error_code ec;
-    if (!dir_.empty() && !std::getenv("BANDGAP_KEEP_SCREENSHOTS")) fs::remove_all(dir_, ec);
+    if (!dir_.empty() && !std::getenv("BANDGAP_KEEP_SCREENSHOTS"))
+      fs::remove_all(dir_, ec);
   }
 
-  std::string Q(const std::string& name) const { return "'" + (dir_ / name).string() + "'"; }
+  std::string Q(const std::string& name) const {
+    return "'" + (dir_ / name).string() + "'";
+  }
   static int Run(const std::string& cmd) { return std::system(cmd.c_str()); }
 
   // Starts `terminal` (a command line ending where the program to run
   // goes) with the helper, in the background.
   void StartTerminal(const std::string& terminal) {
-    Run("DISPLAY=" + display_ + " " + terminal + " " GRAPHICS_SHOW " " + Q("status") +
-        " >" + Q("term.log") + " 2>&1 & echo $! >" + Q("term.pid"));
+    Run("DISPLAY=" + display_ + " " + terminal + " " GRAPHICS_SHOW " " +
+        Q("status") + " >" + Q("term.log") + " 2>&1 & echo $! >" +
+        Q("term.pid"));
   }
 
   bool StatusHas(const std::string& line, double seconds) {
-    return WaitFor([&] { return ReadFile(dir_ / "status").find(line) != std::string::npos; },
-                   seconds);
+    return WaitFor(
+        [&] {
+          return ReadFile(dir_ / "status").find(line) != std::string::npos;
+        },
+        seconds);
   }
 
   Image Screenshot(const std::string& name) {
-    Run("DISPLAY=" + display_ + " import -window root -depth 8 " + Q(name + ".ppm") + " 2>/dev/null");
+    Run("DISPLAY=" + display_ + " import -window root -depth 8 " +
+        Q(name + ".ppm") + " 2>/dev/null");
     return ReadPpm(dir_ / (name + ".ppm"));
   }
 
   // The whole check: the mode detected, the picture exact on screen, a key
   // takes it down and leaves the terminal's own background.
   void CheckPictureShownAndTakenDown(const std::string& mode) {
-    ASSERT_TRUE(StatusHas("shown", 15)) << ReadFile(dir_ / "status") << ReadFile(dir_ / "term.log");
-    EXPECT_NE(ReadFile(dir_ / "status").find("mode " + mode + " scale 1"), std::string::npos)
+    ASSERT_TRUE(StatusHas("shown", 15))
+        << ReadFile(dir_ / "status") << ReadFile(dir_ / "term.log");
+    EXPECT_NE(ReadFile(dir_ / "status").find("mode " + mode + " scale 1"),
+              std::string::npos)
         << ReadFile(dir_ / "status");
     PlotRig rig;
     const Framebuffer expected = rig.plot(TypicalRoad());
@@ -173,26 +193,32 @@ class XvfbTerminal : public ::testing::Test {
     // The terminal may take a moment to draw what it has read.
     Image shot;
     int ox = 0, oy = 0;
-    const bool found = WaitFor([&] {
-      shot = Screenshot("shown");
-      return FindPicture(shot, expected, ox, oy);
-    }, 10);
+    const bool found = WaitFor(
+        [&] {
+          shot = Screenshot("shown");
+          return FindPicture(shot, expected, ox, oy);
+        },
+        10);
     ASSERT_TRUE(found) << "the plot is not on the screenshot in " << dir_;
-    EXPECT_EQ(Mismatches(shot, expected, ox, oy, 640 * 480), 0) << "pixels differing from the plot, picture at " << ox << "," << oy;
+    EXPECT_EQ(Mismatches(shot, expected, ox, oy, 640 * 480), 0)
+        << "pixels differing from the plot, picture at " << ox << "," << oy;
 
     // Any key: the pointer decides where keys go without a window manager.
-    Run("DISPLAY=" + display_ + " xdotool mousemove " + std::to_string(ox + 300) + " " +
-        std::to_string(oy + 300) + " key q");
+    Run("DISPLAY=" + display_ + " xdotool mousemove " +
+        std::to_string(ox + 300) + " " + std::to_string(oy + 300) + " key q");
     ASSERT_TRUE(StatusHas("left", 10));
-    const bool gone = WaitFor([&] {
-      const Image after = Screenshot("left");
-      if (after.width != shot.width) return false;
-      int black = 0;
-      for (int y = 0; y < 480; ++y)
-        for (int x = 0; x < 640; ++x)
-          if (Near(after.at(ox + x, oy + y), kPcPalette[0])) ++black;
-      return black < 640 * 480 / 100;  // the olive background, a cursor at most
-    }, 5);
+    const bool gone = WaitFor(
+        [&] {
+          const Image after = Screenshot("left");
+          if (after.width != shot.width) return false;
+          int black = 0;
+          for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x)
+              if (Near(after.at(ox + x, oy + y), kPcPalette[0])) ++black;
+          return black <
+                 640 * 480 / 100;  // the olive background, a cursor at most
+        },
+        5);
     EXPECT_TRUE(gone) << "the picture stayed after leave";
   }
 
@@ -207,7 +233,8 @@ TEST_F(XvfbTerminal, SixelInXtermAsVt340) {
   // 120 x 40 cells of the 6 x 13 default font: 720 x 520 pixels, room for
   // the picture at scale 1. An olive background tells the terminal's own
   // cells from the picture's black.
-  StartTerminal("xterm -ti vt340 -geometry 120x40+0+0 +sb -bg '#808000' -fg white -e");
+  StartTerminal(
+      "xterm -ti vt340 -geometry 120x40+0+0 +sb -bg '#808000' -fg white -e");
   CheckPictureShownAndTakenDown("sixel");
 }
 

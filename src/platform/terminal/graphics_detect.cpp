@@ -149,8 +149,8 @@ GraphicsAbilities DetectGraphics(TerminalChannel& channel) {
   // this reply closes the wait for all of them.
   query += "\x1b[c";
   channel.writeOut(query);
-  const std::string reply = channel.readReply(
-      kQueryTimeoutMs, [](std::string_view s) {
+  const std::string reply =
+      channel.readReply(kQueryTimeoutMs, [](std::string_view s) {
         return DeviceAttributesEnd(s) != std::string_view::npos;
       });
   bool answered = false;
@@ -176,8 +176,8 @@ GraphicsAbilities DetectGraphics(TerminalChannel& channel) {
 }
 
 GraphicsLayout ChooseLayout(const GraphicsAbilities& abilities,
-                            const TerminalChannel::Size& size,
-                            int surfaceWidth, int surfaceHeight) {
+                            const TerminalChannel::Size& size, int surfaceWidth,
+                            int surfaceHeight) {
   GraphicsLayout layout;
   layout.symbols.columns = std::max(1, size.columns);
   layout.symbols.rows = std::max(1, size.rows);
@@ -194,7 +194,8 @@ GraphicsLayout ChooseLayout(const GraphicsAbilities& abilities,
   } else {
     layout.mode = GraphicsMode::Sixel;
     // A sixel image larger than the terminal takes is cut or refused.
-    if (abilities.sixelMaxWidth > 0) width = std::min(width, abilities.sixelMaxWidth);
+    if (abilities.sixelMaxWidth > 0)
+      width = std::min(width, abilities.sixelMaxWidth);
     if (abilities.sixelMaxHeight > 0)
       height = std::min(height, abilities.sixelMaxHeight);
     if (width < surfaceWidth || height < surfaceHeight) {
@@ -202,6 +203,7 @@ GraphicsLayout ChooseLayout(const GraphicsAbilities& abilities,
       return layout;
     }
   }
-  layout.scale = std::max(1, std::min(width / surfaceWidth, height / surfaceHeight));
+  layout.scale =
+      std::max(1, std::min(width / surfaceWidth, height / surfaceHeight));
   return layout;
 }

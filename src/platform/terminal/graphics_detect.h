@@ -45,8 +45,8 @@ struct GraphicsLayout {
 // as it is now: pixels at the largest whole scale that fits, symbols when
 // the window is smaller than the surface or shows no pixels.
 GraphicsLayout ChooseLayout(const GraphicsAbilities& abilities,
-                            const TerminalChannel::Size& size,
-                            int surfaceWidth, int surfaceHeight);
+                            const TerminalChannel::Size& size, int surfaceWidth,
+                            int surfaceHeight);
 
 // Splits what the terminal sent during the queries into the replies it
 // understands (filling `abilities`) and the rest, which is keyboard input.

@@ -20,8 +20,8 @@ void AppendBase64(std::string& out, const std::uint8_t* data, std::size_t n) {
       "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
   std::size_t i = 0;
   for (; i + 3 <= n; i += 3) {
-    const unsigned v = (unsigned{data[i]} << 16) | (unsigned{data[i + 1]} << 8) |
-                       unsigned{data[i + 2]};
+    const unsigned v = (unsigned{data[i]} << 16) |
+                       (unsigned{data[i + 1]} << 8) | unsigned{data[i + 2]};
     out += kAlphabet[(v >> 18) & 63];
     out += kAlphabet[(v >> 12) & 63];
     out += kAlphabet[(v >> 6) & 63];
@@ -70,10 +70,14 @@ class BitWriter {
 };
 
 void Literal(BitWriter& w, unsigned v) {
-  if (v < 144) w.code(0x30 + v, 8);
-  else if (v < 256) w.code(0x190 + v - 144, 9);
-  else if (v < 280) w.code(v - 256, 7);
-  else w.code(0xC0 + v - 280, 8);
+  if (v < 144)
+    w.code(0x30 + v, 8);
+  else if (v < 256)
+    w.code(0x190 + v - 144, 9);
+  else if (v < 280)
+    w.code(v - 256, 7);
+  else
+    w.code(0xC0 + v - 280, 8);
 }
 
 void Match(BitWriter& w, unsigned length, unsigned distance) {
@@ -84,10 +88,12 @@ void Match(BitWriter& w, unsigned length, unsigned distance) {
                                            1, 1, 2, 2, 2, 2, 3, 3, 3, 3,
                                            4, 4, 4, 4, 5, 5, 5, 5, 0};
   static constexpr unsigned kDistBase[30] = {
-      1,   2,   3,   4,   5,   7,    9,    13,   17,   25,   33,   49,   65,    97,    129,
-      193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
-  static constexpr int kDistExtra[30] = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
-                                         6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
+      1,    2,    3,    4,    5,    7,    9,    13,    17,    25,
+      33,   49,   65,   97,   129,  193,  257,  385,   513,   769,
+      1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+  static constexpr int kDistExtra[30] = {0, 0, 0,  0,  1,  1,  2,  2,  3,  3,
+                                         4, 4, 5,  5,  6,  6,  7,  7,  8,  8,
+                                         9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
   unsigned l = 28;
   while (kLengthBase[l] > length) --l;
   Literal(w, 257 + l);
@@ -135,7 +141,8 @@ std::vector<std::uint8_t> PackPixels(const std::vector<std::uint8_t>& data,
       }
     }
     if (best >= 3) {
-      Match(w, static_cast<unsigned>(best), static_cast<unsigned>(bestDistance));
+      Match(w, static_cast<unsigned>(best),
+            static_cast<unsigned>(bestDistance));
       i += best;
     } else {
       Literal(w, data[i]);

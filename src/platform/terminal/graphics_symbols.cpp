@@ -73,12 +73,22 @@ char32_t BlockOf(unsigned m) {
   // Only the half blocks: every lit dot stays lit, a pattern they cannot
   // draw takes the full block.
   switch (m) {
-    case 0: return U' ';
-    case 1: case 2: case 3: return U'\u2580';    // upper half
-    case 4: case 8: case 12: return U'\u2584';   // lower half
-    case 5: return U'\u258C';                    // left half
-    case 10: return U'\u2590';                   // right half
-    default: return U'\u2588';
+    case 0:
+      return U' ';
+    case 1:
+    case 2:
+    case 3:
+      return U'\u2580';  // upper half
+    case 4:
+    case 8:
+    case 12:
+      return U'\u2584';  // lower half
+    case 5:
+      return U'\u258C';  // left half
+    case 10:
+      return U'\u2590';  // right half
+    default:
+      return U'\u2588';
   }
 }
 
@@ -101,11 +111,14 @@ std::string EncodeSymbols(const Framebuffer& fb,
   // as characters, and their pixels would only smear the cells around them.
   std::vector<std::uint8_t> hidden(fb.pixels.size(), 0);
   for (const SurfaceText& t : texts) {
-    const int x1 = std::min(fb.width, t.x + 8 * static_cast<int>(t.text.size()));
+    const int x1 =
+        std::min(fb.width, t.x + 8 * static_cast<int>(t.text.size()));
     const int y1 = std::min(fb.height, t.y + 8);
     for (int y = std::max(0, t.y); y < y1; ++y)
       for (int x = std::max(0, t.x); x < x1; ++x)
-        hidden[static_cast<std::size_t>(y * fb.width + x)] = 1;
+        hidden[static_cast<std::size_t>(y) *
+                   static_cast<std::size_t>(fb.width) +
+               static_cast<std::size_t>(x)] = 1;
   }
 
   std::vector<unsigned> mask(cells, 0);
@@ -120,14 +133,15 @@ std::string EncodeSymbols(const Framebuffer& fb,
     const int dy = y * dotsY / fb.height;
     const int cellRow = dy / dotRows;
     const int rowInCell = dy % dotRows;
-    const std::size_t base = static_cast<std::size_t>(y * fb.width);
+    const std::size_t base =
+        static_cast<std::size_t>(y) * static_cast<std::size_t>(fb.width);
     for (int x = 0; x < fb.width; ++x) {
       const std::size_t i = base + static_cast<std::size_t>(x);
       const std::uint8_t c = fb.pixels[i] & 15u;
       if (c == 0 || hidden[i]) continue;
       const int dx = dotOfX[static_cast<std::size_t>(x)];
-      const std::size_t cell =
-          static_cast<std::size_t>(cellRow) * ucols + static_cast<std::size_t>(dx / 2);
+      const std::size_t cell = static_cast<std::size_t>(cellRow) * ucols +
+                               static_cast<std::size_t>(dx / 2);
       mask[cell] |= 1u << (rowInCell * 2 + (dx & 1));
       ++counts[cell][c];
     }

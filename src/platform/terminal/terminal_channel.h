@@ -10,7 +10,7 @@ class TerminalChannel {
   struct Size {
     int columns = 80;
     int rows = 24;
-    int pixelWidth = 0;   // 0 when the terminal does not say
+    int pixelWidth = 0;  // 0 when the terminal does not say
     int pixelHeight = 0;
   };
 

@@ -13,9 +13,9 @@ struct TerminalGraphics::State {
   TerminalChannel& channel;
   std::optional<GraphicsAbilities> abilities;  // asked once, then kept
   GraphicsLayout layout;
-  bool shown = false;   // between enter and leave
-  bool drawn = false;   // something of ours is on the screen
-  bool stale = true;    // the next present redraws whatever it gets
+  bool shown = false;  // between enter and leave
+  bool drawn = false;  // something of ours is on the screen
+  bool stale = true;   // the next present redraws whatever it gets
   Framebuffer lastPixels{0, 0};
   std::vector<SurfaceText> lastTexts;
 };
@@ -63,8 +63,8 @@ void TerminalGraphics::present(const Framebuffer& pixels,
 
   const GraphicsMode before = s.layout.mode;
   const bool wasDrawn = s.drawn;
-  s.layout = ChooseLayout(*s.abilities, s.channel.size(), pixels.width,
-                          pixels.height);
+  s.layout =
+      ChooseLayout(*s.abilities, s.channel.size(), pixels.width, pixels.height);
   std::string out;
   // A kitty image lives apart from the cells: it goes before anything
   // else is drawn, and a resize may leave a different picture in its place.

@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "plot/framebuffer.h"
 #include "platform/terminal/terminal_channel.h"
+#include "plot/framebuffer.h"
 
 // Shows the 640 x 480 graphics surface in the terminal the program runs in:
 // as sixel or kitty pixels where the terminal can show them, otherwise as a
@@ -23,7 +23,8 @@ class TerminalGraphics {
 
   // Writes the picture when it differs from the one last written, or after
   // resized(). Call before each blocking key read.
-  void present(const Framebuffer& pixels, const std::vector<SurfaceText>& texts);
+  void present(const Framebuffer& pixels,
+               const std::vector<SurfaceText>& texts);
 
   // Takes the picture down and leaves an empty screen for the text screens.
   void leave();

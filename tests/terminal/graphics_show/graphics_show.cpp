@@ -30,10 +30,12 @@ class TtyChannel : public TerminalChannel {
       done += static_cast<std::size_t>(n);
     }
   }
-  std::string readReply(int timeoutMs,
-                        const std::function<bool(std::string_view)>& complete) override {
+  std::string readReply(
+      int timeoutMs,
+      const std::function<bool(std::string_view)>& complete) override {
     std::string got;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    const auto end =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (!complete(got)) {
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
           end - std::chrono::steady_clock::now());
@@ -67,9 +69,12 @@ class TtyChannel : public TerminalChannel {
 
 const char* ModeName(GraphicsMode m) {
   switch (m) {
-    case GraphicsMode::Sixel: return "sixel";
-    case GraphicsMode::Kitty: return "kitty";
-    case GraphicsMode::Symbols: return "symbols";
+    case GraphicsMode::Sixel:
+      return "sixel";
+    case GraphicsMode::Kitty:
+      return "kitty";
+    case GraphicsMode::Symbols:
+      return "symbols";
   }
   return "?";
 }
@@ -101,7 +106,8 @@ int main(int argc, char** argv) {
       ChooseLayout(DetectGraphics(channel), size, frame.width, frame.height);
   Report(status, std::string("mode ") + ModeName(layout.mode) + " scale " +
                      std::to_string(layout.scale) + " pixels " +
-                     std::to_string(size.pixelWidth) + "x" + std::to_string(size.pixelHeight));
+                     std::to_string(size.pixelWidth) + "x" +
+                     std::to_string(size.pixelHeight));
 
   TerminalGraphics graphics(channel);
   graphics.enter();
