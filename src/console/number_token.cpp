@@ -13,6 +13,10 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // the conversion itself clear of the extended range's own limits.
 constexpr int kAboveAnyRealValue = 39;   // leading digit at 10^39 or higher
 constexpr int kBelowAnyRealValue = -46;  // leading digit at 10^-46 or lower
+
+// The largest RealValue, (2^40 - 1) * 2^87: forty ones at the top of the
+// format's range.
+constexpr Extended kLargestRealValue = 0x1.fffffffffep+126L;
 }  // namespace
 
 std::optional<RealValue> ConvertNumberToken(std::string_view token) {
@@ -79,5 +83,9 @@ std::optional<RealValue> ConvertNumberToken(std::string_view token) {
   canonical += 'e';
   canonical += std::to_string(lastPower);
   const Extended magnitude = std::strtold(canonical.c_str(), nullptr);
+  // The upper limit is judged on the typed magnitude, as the lower one is:
+  // a number above the largest RealValue fails even where rounding to 40
+  // bits would have brought it down to that value.
+  if (magnitude > kLargestRealValue) return std::nullopt;
   return RealValue::tryStore(negative ? -magnitude : magnitude);
 }

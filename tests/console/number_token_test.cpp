@@ -76,8 +76,17 @@ TEST(NumberTokenTest, MagnitudesOutsideTheRealValueRange) {
   EXPECT_EQ(ConvertNumberToken("-1.7014118346e38")->value(),
             RealValue::store(-1.7014118346e38L).value());
   EXPECT_LE(ConvertNumberToken("1.7014118346e38")->value(), largest);
-  for (const char* token : {"1.7014118347e38", "2e38", "-2e38", "1e39",
-                            "1e4932", "1e4998", "99999e4990"}) {
+  // The largest value itself, 170141183460314489226776631181521715200,
+  // passes; anything typed above it fails, also where rounding to 40 bits
+  // would bring it back down to the largest value (up to half a unit,
+  // 2^86, above it).
+  EXPECT_EQ(
+      ConvertNumberToken("170141183460314489226776631181521715200")->value(),
+      largest);
+  EXPECT_EQ(ConvertNumberToken("-1.7014118346031448e38")->value(), -largest);
+  for (const char* token :
+       {"1.7014118347e38", "2e38", "-2e38", "1e39", "1e4932", "1e4998",
+        "99999e4990", "1.701411834603145e38", "-1.70141183460391e38"}) {
     SCOPED_TRACE(token);
     EXPECT_FALSE(ConvertNumberToken(token).has_value());
   }
