@@ -138,6 +138,9 @@ KeyEvent TextConsole::nextKey() {
 
 int TextConsole::readKey() {
   if (pendingScanCode_ >= 0) {
+    // Handed out without a wait, but still a key read: a Ctrl-Break pressed
+    // since the 0 ends the program here.
+    checkBreak();
     const int scan = pendingScanCode_;
     pendingScanCode_ = -1;
     return scan;

@@ -278,6 +278,19 @@ TEST_F(TextConsoleTest, BreakAtAKeyReadWritesCaretCAndEnds) {
   EXPECT_EQ(keyboard.shown.at(2, 4).ch, 'C');  // presented before the end
 }
 
+TEST_F(TextConsoleTest, BreakIsNoticedAtTheReadOfAPendingScanCode) {
+  keyboard.noCharKey(59);
+  EXPECT_EQ(console.readKey(), 0);
+  keyboard.breakRequested = true;
+  try {
+    console.readKey();
+    FAIL() << "no exit";
+  } catch (const ProgramExit& e) {
+    EXPECT_EQ(e.code, 255);
+  }
+  EXPECT_EQ(row(1), "^C");
+}
+
 TEST_F(TextConsoleTest, BreakInsideALineEndsAfterTheEcho) {
   keyboard.type("12");  // and then the input runs out, read as Break
   EXPECT_THROW(console.readLine(), ProgramExit);
