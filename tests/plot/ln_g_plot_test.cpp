@@ -59,6 +59,17 @@ TEST(PlotPosition, TypicalReadingsAndTheLow16BitsOfFarOnes) {
     EXPECT_EQ(p.x, c.x) << c.tC;
     EXPECT_EQ(p.y, c.y) << c.tC;
   }
+  // Exact halves, on values a RealValue holds exactly: 1/128 * 10^6 - 2780
+  // = 5032.5 and 3/128 * 10^6 - 2780 = 20657.5; 100 * 77/8 = 962.5 and
+  // 100 * 63/8 = 787.5. Each goes to its even neighbour.
+  for (const auto& [point, x, y] :
+       {std::tuple{PlotPoint{1.0L / 128, 77.0L / 8}, 5032, 1000 - 962},
+        std::tuple{PlotPoint{3.0L / 128, 63.0L / 8}, 20658, 1000 - 788},
+        std::tuple{PlotPoint{-1.0L / 128, -77.0L / 8}, -10592, 1000 + 962}}) {
+    const PlotPixel p = PlotPosition(point);
+    EXPECT_EQ(p.x, x) << static_cast<double>(point.invT);
+    EXPECT_EQ(p.y, y) << static_cast<double>(point.lnG);
+  }
   // x = 40000 and y = 1000 - 70000 = -69000 do not fit in 16 bits: the
   // screen gets 40000 - 65536 and -69000 + 2 * 65536.
   const PlotPixel far = PlotPosition({0.04278L, 700});
@@ -252,13 +263,18 @@ TEST(LnGPlot, AFailedOpenLeavesTwoLinesUnderTheTableAndEndsWithCode1) {
   } catch (const ProgramExit& exit) {
     EXPECT_EQ(exit.code, 1);
   }
-  const TextScreen& screen = rig.console.screen();
+  // Both lines reach the display before the program ends, not only the
+  // screen model.
+  const TextScreen& screen = rig.text.shown;
+  EXPECT_EQ(rig.text.presented, 1);
   EXPECT_EQ(RowText(screen, 20), "table");
   EXPECT_EQ(RowText(screen, 21), "Error in graphdetecting");
   EXPECT_EQ(RowText(screen, 22),
             "BGI Error: Graphics not initialized (use InitGraph)");
   EXPECT_EQ(screen.at(1, 21).fg, 9);
   EXPECT_EQ(screen.at(1, 22).fg, 9);
+  EXPECT_EQ(screen.cursorColumn, 1);
+  EXPECT_EQ(screen.cursorRow, 23);
   EXPECT_EQ(rig.graphics.presented, 0);
   EXPECT_EQ(rig.graphics.left, 0);
 }

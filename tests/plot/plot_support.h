@@ -28,7 +28,11 @@ class ScriptedKeys : public KeySource {
 class NullTextPresenter : public TextPresenter {
  public:
   int presented = 0;
-  void presentText(const TextScreen&) override { ++presented; }
+  TextScreen shown;  // the text screen as last presented
+  void presentText(const TextScreen& screen) override {
+    ++presented;
+    shown = screen;
+  }
 };
 
 // Records what the surface asks of the display.
