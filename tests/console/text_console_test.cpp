@@ -237,6 +237,30 @@ TEST_F(TextConsoleTest, BackspaceAtColumnOneGoesBackToTheRowAbove) {
   expectCursor(1, 6);  // the wrap after Z, then the line end
 }
 
+TEST_F(TextConsoleTest, AnEchoThatScrollsIsErasedWhereItNowStands) {
+  console.writeLineAt(1, 1, "top");
+  console.moveTo(75, 25);
+  // Six letters fill row 25 and scroll it up to row 24; four more stand on
+  // the new row 25. All ten are erased, back to (75,24), where Z lands.
+  keyboard.type("abcdefghij");
+  for (int i = 0; i < 10; ++i) keyboard.key(8);
+  keyboard.type("Z").key(13);
+  EXPECT_EQ(console.readLine(), "Z\r\n");
+  EXPECT_EQ(row(1), "");  // scrolled away once, not twice
+  EXPECT_EQ(row(24), std::string(74, ' ') + "Z");
+  EXPECT_EQ(row(25), "");
+  expectCursor(1, 25);
+  // Esc over two scrolls: 126 letters from (50,25) end on row 25 after
+  // the line began on what is now row 23.
+  keyboard.type(std::string(126, 'q')).key(27).type("A").key(13);
+  console.moveTo(50, 25);
+  EXPECT_EQ(console.readLine(), "A\r\n");
+  EXPECT_EQ(row(23), std::string(49, ' ') + "A");
+  EXPECT_EQ(row(24), "");
+  EXPECT_EQ(row(25), "");
+  expectCursor(1, 24);
+}
+
 TEST_F(TextConsoleTest, ErasingAllLeavesTheCursorWhereTheLineBegan) {
   console.moveTo(78, 4);
   keyboard.type("abcd").key(27).type("Y").key(13);

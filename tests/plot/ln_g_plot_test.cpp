@@ -133,6 +133,7 @@ TEST(LnGPlot, AxesArrowsAndLabelsInTheirColours) {
   }
   // y ticks 45..55 at 234, 194, ... 34.
   for (int k = 0; k <= 5; ++k) {
+    EXPECT_EQ(fb.at(44, 234 - 40 * k), 0);
     EXPECT_EQ(fb.at(45, 234 - 40 * k), 9);
     EXPECT_EQ(fb.at(55, 234 - 40 * k), 9);
     EXPECT_EQ(fb.at(56, 234 - 40 * k), 0);
