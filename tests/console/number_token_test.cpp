@@ -63,6 +63,24 @@ TEST(NumberTokenTest, RoundsToNearestInExtendedBeforeStoring) {
             RealValue::store(0.1L).value());
   EXPECT_EQ(ConvertNumberToken("1000000000000000000000000000000e-30")->value(),
             1);
+
+  // 1 + 2^-40 = 1.0000000000009094947017729282379150390625 is a tie
+  // between 1 and 1 + 2^-39. A decimal below it by less than half an
+  // extended unit (2^-64, about 5.4e-20) becomes that tie in extended and
+  // then goes up; one below it by more goes down. Rounding the decimal to
+  // 40 bits at once would give 1 for all three.
+  const Extended up = 1 + std::ldexp(Extended{1}, -39);
+  struct Case {
+    const char* token;
+    Extended stored;
+  };
+  for (const Case& c :
+       {Case{"1.00000000000090949470177292823791503906249999999999999999999999",
+             up},
+        Case{"1.0000000000009094947", up}, Case{"1.000000000000909494", 1}}) {
+    SCOPED_TRACE(c.token);
+    EXPECT_EQ(ConvertNumberToken(c.token)->value(), c.stored);
+  }
 }
 
 TEST(NumberTokenTest, MagnitudesOutsideTheRealValueRange) {
