@@ -1,22 +1,8 @@
 #include "support/dialogue.h"
 
 #include "console/cp866.h"
+#include "console/utf8.h"
 #include "control/program.h"
-
-namespace {
-void AppendUtf8(std::string& out, char32_t u) {
-  if (u < 0x80) {
-    out += static_cast<char>(u);
-  } else if (u < 0x800) {
-    out += static_cast<char>(0xC0 | (u >> 6));
-    out += static_cast<char>(0x80 | (u & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (u >> 12));
-    out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (u & 0x3F));
-  }
-}
-}  // namespace
 
 std::string Utf8FromCp866(std::string_view text) {
   std::string out;
@@ -24,32 +10,16 @@ std::string Utf8FromCp866(std::string_view text) {
     const auto b = static_cast<std::uint8_t>(c);
     // Plain ASCII (control codes included) stays as it is, so that texts
     // compare naturally; only the upper half is mapped.
-    AppendUtf8(out, b < 0x80 ? char32_t{b} : cp866::ToUnicode(b));
+    utf8::Append(out, b < 0x80 ? char32_t{b} : cp866::ToUnicode(b));
   }
   return out;
 }
 
-std::string Cp866FromUtf8(std::string_view utf8) {
+std::string Cp866FromUtf8(std::string_view text) {
   std::string out;
   std::size_t i = 0;
-  while (i < utf8.size()) {
-    const auto b0 = static_cast<unsigned char>(utf8[i]);
-    char32_t u = b0;
-    std::size_t len = 1;
-    if ((b0 & 0xE0) == 0xC0) {
-      u = b0 & 0x1F;
-      len = 2;
-    } else if ((b0 & 0xF0) == 0xE0) {
-      u = b0 & 0x0F;
-      len = 3;
-    } else if ((b0 & 0xF8) == 0xF0) {
-      u = b0 & 0x07;
-      len = 4;
-    }
-    for (std::size_t k = 1; k < len && i + k < utf8.size(); ++k) {
-      u = (u << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-    }
-    i += len;
+  while (i < text.size()) {
+    const char32_t u = utf8::Next(text, i);
     const int code = u < 0x80 ? static_cast<int>(u) : cp866::FromUnicode(u);
     if (code >= 0) out += static_cast<char>(code);
   }

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// UTF-8, which frontends and tests speak to the world outside the program.
+namespace utf8 {
+
+// Appends the UTF-8 form of code point `u`.
+void Append(std::string& out, char32_t u);
+
+// Decodes the code point that starts at `pos`, advancing `pos` past it.
+// A malformed or cut-off sequence gives U+FFFD and advances by one byte.
+char32_t Next(std::string_view text, std::size_t& pos);
+
+}  // namespace utf8
