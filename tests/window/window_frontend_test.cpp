@@ -22,7 +22,8 @@ struct Shot {
   int height = 0;
   std::vector<std::uint32_t> rgb;
   std::uint32_t at(int x, int y) const {
-    return rgb[static_cast<std::size_t>(y * width + x)];
+    return rgb[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+               static_cast<std::size_t>(x)];
   }
 };
 
@@ -50,7 +51,8 @@ class WindowFrontendTest : public ::testing::Test {
     Shot s;
     if (SDL_Renderer* renderer = frontend_->renderer()) {
       SDL_GetRendererOutputSize(renderer, &s.width, &s.height);
-      s.rgb.resize(static_cast<std::size_t>(s.width * s.height));
+      s.rgb.resize(static_cast<std::size_t>(s.width) *
+                   static_cast<std::size_t>(s.height));
       SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888,
                            s.rgb.data(), s.width * 4);
       for (auto& p : s.rgb) p &= 0xFFFFFF;
@@ -262,6 +264,46 @@ TEST_F(WindowFrontendTest, KeysInTheOrderTheyCame) {
     EXPECT_EQ(k.kind, kind);
     EXPECT_EQ(k.code, code);
   }
+}
+
+// What X11 sends in a Cyrillic layout: a Ctrl combination is a key press
+// with the layout's letter and then that letter again as text. Only the
+// control code counts; text that follows any other key press is typed.
+TEST_F(WindowFrontendTest, CtrlLettersOfACyrillicLayoutTypeNoLetter) {
+  WindowFrontend& w = open();
+  struct Event {
+    SDL_Scancode scancode;
+    SDL_Keycode sym;  // 0: a text event only
+    int mod;
+    const char* text;  // nullptr: a key press only
+  };
+  const std::vector<Event> events = {
+      {SDL_SCANCODE_A, 0x0444, KMOD_LCTRL, "ф"},                // Ctrl-A
+      {SDL_SCANCODE_5, SDLK_5, 0, "5"},                         // typed
+      {SDL_SCANCODE_S, 0x044B, KMOD_RCTRL, "ы"},                // Ctrl-S
+      {SDL_SCANCODE_A, 0x0444, KMOD_LCTRL | KMOD_LSHIFT, "Ф"},  // Ctrl-A
+      {SDL_SCANCODE_SEMICOLON, 0x0436, 0, "ж"},                 // typed
+      {SDL_SCANCODE_D, SDLK_d, KMOD_LCTRL, nullptr},  // Latin: no text
+      {SDL_SCANCODE_SEMICOLON, 0x0436, 0, "ж"},       // typed
+      {SDL_SCANCODE_UNKNOWN, 0, 0, "я"},  // text without a key press of its own
+  };
+  for (const Event& e : events) {
+    if (e.sym != 0) PushKey(e.scancode, e.sym, static_cast<Uint16>(e.mod));
+    if (e.text != nullptr) PushText(e.text);
+  }
+  EXPECT_FALSE(w.breakPending());
+  for (const int code : std::vector<int>{1, '5', 19, 1, 0xA6, 4, 0xA6, 0xEF}) {
+    const KeyEvent k = w.readKey();
+    EXPECT_EQ(k.kind, KeyEvent::Kind::Character);
+    EXPECT_EQ(k.code, code);
+  }
+  // Ctrl-C in that layout: its "с" is not left behind the break.
+  PushKey(SDL_SCANCODE_C, 0x0441, KMOD_LCTRL);
+  PushText("с");
+  PushKey(SDL_SCANCODE_7, SDLK_7);
+  PushText("7");
+  EXPECT_EQ(w.readKey().kind, KeyEvent::Kind::Break);
+  EXPECT_EQ(w.readKey().code, '7');
 }
 
 TEST_F(WindowFrontendTest, CtrlCForgetsTypedAheadKeys) {

@@ -31,9 +31,10 @@ bool OnPath(const std::string& tool) {
   std::stringstream dirs(path != nullptr ? path : "");
   std::string dir;
   while (std::getline(dirs, dir, ':')) {
-    if (!dir.empty() && access((dir + "/" + tool).c_str(), X_OK) == 0) {
-      return true;
-    }
+    if (dir.empty()) continue;
+    dir += '/';
+    dir += tool;
+    if (access(dir.c_str(), X_OK) == 0) return true;
   }
   return false;
 }
@@ -69,6 +70,7 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::string& display,
     close(fd);
   }
   std::vector<char*> args;
+  args.reserve(argv.size() + 1);
   for (const std::string& a : argv)
     args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
@@ -178,7 +180,7 @@ class XvfbEndToEnd : public ::testing::Test {
   bool showsGlyph(const std::string& shot, int column, int row, std::uint8_t ch,
                   std::uint32_t fg) const {
     if (shot.size() !=
-        static_cast<std::size_t>(kScreenWidth * kScreenHeight * 3)) {
+        static_cast<std::size_t>(kScreenWidth) * kScreenHeight * 3) {
       return false;
     }
     const int scale = std::min(width_ / 640, height_ / 400);
@@ -202,6 +204,30 @@ class XvfbEndToEnd : public ::testing::Test {
     return true;
   }
 
+  // The program's window, once it has appeared, and where it lies.
+  bool findWindow(std::string& window) {
+    const bool found = Eventually(
+        [&] {
+          window = tool("xdotool search --name '^bandgap$'");
+          return !window.empty();
+        },
+        std::chrono::seconds(10));
+    window = window.substr(0, window.find('\n'));
+    std::istringstream geometry(
+        tool("xdotool getwindowgeometry --shell " + window));
+    for (std::string line; std::getline(geometry, line);) {
+      const auto eq = line.find('=');
+      if (eq == std::string::npos) continue;
+      const std::string key = line.substr(0, eq);
+      const int value = std::atoi(line.c_str() + eq + 1);
+      if (key == "X") x_ = value;
+      if (key == "Y") y_ = value;
+      if (key == "WIDTH") width_ = value;
+      if (key == "HEIGHT") height_ = value;
+    }
+    return found;
+  }
+
   bool eventuallyShows(int column, int row, std::uint8_t ch, std::uint32_t fg) {
     return Eventually(
         [&] { return showsGlyph(screenshot(), column, row, ch, fg); },
@@ -220,26 +246,7 @@ TEST_F(XvfbEndToEnd, TypedCurrentRejectedThenCtrlCEndsWithTheScreenOnStderr) {
   program_ = Spawn({BANDGAP_WINDOW_EXECUTABLE}, display_, errors);
 
   std::string window;
-  ASSERT_TRUE(Eventually(
-      [&] {
-        window = tool("xdotool search --name '^bandgap$'");
-        return !window.empty();
-      },
-      std::chrono::seconds(10)))
-      << ReadFile(errors);
-  window = window.substr(0, window.find('\n'));
-  std::istringstream geometry(
-      tool("xdotool getwindowgeometry --shell " + window));
-  for (std::string line; std::getline(geometry, line);) {
-    const auto eq = line.find('=');
-    if (eq == std::string::npos) continue;
-    const std::string key = line.substr(0, eq);
-    const int value = std::atoi(line.c_str() + eq + 1);
-    if (key == "X") x_ = value;
-    if (key == "Y") y_ = value;
-    if (key == "WIDTH") width_ = value;
-    if (key == "HEIGHT") height_ = value;
-  }
+  ASSERT_TRUE(findWindow(window)) << ReadFile(errors);
   // 4:3, the largest whole multiple of 640 x 480 that fits the screen.
   EXPECT_EQ(width_, 1280);
   EXPECT_EQ(height_, 960);
@@ -267,6 +274,35 @@ TEST_F(XvfbEndToEnd, TypedCurrentRejectedThenCtrlCEndsWithTheScreenOnStderr) {
   EXPECT_NE(report.find("неправильно введено число ,\n"), std::string::npos)
       << report;
   EXPECT_NE(report.find("\n^C\n"), std::string::npos) << report;
+}
+
+// A student's Russian layout: the letters of the keys arrive in code page
+// 866, and Ctrl with a key that gives a Cyrillic letter is the Ctrl-letter
+// of the key's Latin place, with no letter typed: Ctrl-A (the key of ф)
+// empties the line, Ctrl-C (the key of с) ends the program.
+TEST_F(XvfbEndToEnd, RussianLayoutTypesCyrillicAndKeepsTheCtrlKeys) {
+  if (!OnPath("setxkbmap")) GTEST_SKIP() << "setxkbmap is not installed";
+  const std::string errors = dir_ + "/bandgap-window-ru-stderr.txt";
+  program_ = Spawn({BANDGAP_WINDOW_EXECUTABLE}, display_, errors);
+  std::string window;
+  ASSERT_TRUE(findWindow(window)) << ReadFile(errors);
+  // Only now: with no client connected the server resets to its own
+  // keymap.
+  tool("setxkbmap -layout ru");
+  tool("xdotool windowfocus " + window);
+  ASSERT_TRUE(eventuallyShows(3, 2, 0x82, 0x00AAAA)) << ReadFile(errors);
+
+  tool("xdotool type --delay 30 'жя'");
+  ASSERT_TRUE(eventuallyShows(2, 3, 0xEF, 0x00AAAA));  // я
+  tool("xdotool key ctrl+Cyrillic_ef");
+  tool("xdotool type --delay 30 '7'");
+  ASSERT_TRUE(eventuallyShows(1, 3, '7', 0x00AAAA));
+  tool("xdotool key ctrl+Cyrillic_es");
+  EXPECT_EQ(WaitForExit(program_, std::chrono::seconds(10)), 255);
+  program_ = -1;
+  // The echo row holds the 7 alone, then the caret.
+  const std::string report = ReadFile(errors);
+  EXPECT_NE(report.find("mA\n7^C\n"), std::string::npos) << report;
 }
 
 }  // namespace

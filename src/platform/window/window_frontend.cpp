@@ -102,8 +102,15 @@ void WindowFrontend::handle(const SDL_Event& event) {
       closed_ = true;
       keys_.clear();
       break;
-    case SDL_KEYDOWN:
-      if (const auto key = KeyOfKeyPress(event.key.keysym)) {
+    case SDL_KEYDOWN: {
+      const auto key = KeyOfKeyPress(event.key.keysym);
+      // In a non-Latin layout a Ctrl combination still sends its letter
+      // (Ctrl with Cyrillic ф sends "ф" after the key press): that text
+      // belongs to the control code just queued and is not typed.
+      const Uint16 mod = event.key.keysym.mod;
+      dropTextOfCtrlKey_ =
+          key.has_value() && (mod & KMOD_CTRL) != 0 && (mod & KMOD_ALT) == 0;
+      if (key) {
         if (key->kind == KeyEvent::Kind::Break) {
           queueBreak();
         } else {
@@ -111,8 +118,13 @@ void WindowFrontend::handle(const SDL_Event& event) {
         }
       }
       break;
+    }
     case SDL_TEXTINPUT:
-      AppendKeysOfText(event.text.text, keys_);
+      if (dropTextOfCtrlKey_) {
+        dropTextOfCtrlKey_ = false;
+      } else {
+        AppendKeysOfText(event.text.text, keys_);
+      }
       break;
     case SDL_WINDOWEVENT:
       switch (event.window.event) {

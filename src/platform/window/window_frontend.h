@@ -96,6 +96,8 @@ class WindowFrontend : public KeySource,
 
   std::deque<KeyEvent> keys_;
   bool closed_ = false;
+  // The next text input is the character of a Ctrl combination just read.
+  bool dropTextOfCtrlKey_ = false;
 
   bool graphics_ = false;
   TextScreen text_;
