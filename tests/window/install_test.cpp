@@ -1,0 +1,76 @@
+// `cmake --install` of this build into a scratch prefix, looked at as a
+// desktop's menu would: both programs, the entry, and the icon it names.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+namespace {
+
+bool Executable(const std::string& path) {
+  return access(path.c_str(), X_OK) == 0;
+}
+
+bool IsFile(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
+}
+
+// Standard output and error of a shell command, and its exit status.
+int Shell(const std::string& command, std::string& output) {
+  output.clear();
+  FILE* p = popen((command + " 2>&1").c_str(), "r");
+  if (p == nullptr) return -1;
+  char buffer[4096];
+  std::size_t n = 0;
+  while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) output.append(buffer, n);
+  return pclose(p);
+}
+
+// The value of `key` in the entry's main group, empty if it has none.
+std::string EntryValue(const std::string& path, const std::string& key) {
+  std::ifstream in(path);
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind(key + "=", 0) == 0) return line.substr(key.size() + 1);
+  }
+  return {};
+}
+
+TEST(Install, BothProgramsAndADesktopEntryWithItsIcon) {
+  const std::string prefix =
+      ::testing::TempDir() + "/bandgap-install-" + std::to_string(getpid());
+  std::string output;
+  ASSERT_EQ(Shell("rm -rf '" + prefix + "'", output), 0) << output;
+  ASSERT_EQ(Shell(std::string("'") + BANDGAP_CMAKE_COMMAND + "' --install '" +
+                      BANDGAP_BINARY_DIR + "' --prefix '" + prefix + "'",
+                  output),
+            0)
+      << output;
+  EXPECT_TRUE(Executable(prefix + "/bin/bandgap"));
+  EXPECT_TRUE(Executable(prefix + "/bin/bandgap-window"));
+
+  const std::string entry = prefix + "/share/applications/bandgap.desktop";
+  ASSERT_TRUE(IsFile(entry));
+  EXPECT_EQ(EntryValue(entry, "Exec"), "bandgap-window");
+  const std::string icon = EntryValue(entry, "Icon");
+  ASSERT_FALSE(icon.empty());
+  const std::string theme = prefix + "/share/icons/hicolor/";
+  EXPECT_TRUE(IsFile(theme + "scalable/apps/" + icon + ".svg"));
+  // The size every icon theme must have.
+  EXPECT_TRUE(IsFile(theme + "48x48/apps/" + icon + ".png"));
+
+  // Not even a hint: one with two main categories puts the program in two
+  // menus.
+  if (Shell("command -v desktop-file-validate", output) == 0) {
+    EXPECT_EQ(Shell("desktop-file-validate '" + entry + "'", output), 0);
+    EXPECT_EQ(output, "");
+  }
+  Shell("rm -rf '" + prefix + "'", output);
+}
+
+}  // namespace
