@@ -182,6 +182,45 @@ TEST(DetectTest, KeysTypedDuringTheQueryGoBackAsInput) {
   EXPECT_EQ(ch.reply, "z");
 }
 
+TEST(DetectTest, AnswerCutByTheDeadlineIsWaitedForNotReadAsKeys) {
+  struct Case {
+    const char* name;
+    std::string first;  // what came before the wait ran out
+    std::string rest;   // what came after it
+    bool sixel;
+    std::string input;  // handed back as keys
+    std::size_t waits;
+  };
+  const std::string da = kXtermDa;
+  const Case cases[] = {
+      // The ESC alone would have been the Esc key, ending the plot.
+      {"after the DA's ESC", "\x1b", da.substr(1), true, "", 2},
+      {"inside the DA", da.substr(0, 8), da.substr(8), true, "", 2},
+      {"inside the kitty reply", "\x1b_Gi=31;EN", "OTSUPPORTED\x1b\\" + da,
+       true, "", 2},
+      {"between two replies", kKittyOk, da, true, "", 2},
+      {"inside the window size", "\x1b[4;96", "0;1280t" + da, true, "", 2},
+      // Not a reply: the student's own keys, at once.
+      {"a typed key", "a", "", false, "a", 1},
+      // An Esc of the student's own that nothing follows stays the Esc key.
+      {"the Esc key", "\x1b", "", false, "\x1b", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeChannel ch;
+    ch.env["TERM"] = "xterm";
+    ch.sizeNow = {80, 24, 800, 600};
+    ch.reply = c.first;
+    if (!c.rest.empty()) ch.later.push_back(c.rest);
+    const GraphicsAbilities a = DetectGraphics(ch);
+    EXPECT_EQ(a.sixel, c.sixel);
+    EXPECT_EQ(ch.returned, c.input);
+    EXPECT_TRUE(ch.reply.empty()) << "the rest of the reply is read";
+    ASSERT_EQ(ch.timeouts.size(), c.waits);
+    for (const int t : ch.timeouts) EXPECT_LE(t, 200);
+  }
+}
+
 TEST(DetectTest, ParseRepliesDropsCutOffRepliesButKeepsALoneEsc) {
   struct Case {
     std::string bytes;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <map>
 #include <string>
 #include <vector>
@@ -8,12 +9,15 @@
 
 // A terminal that answers queries from a script: `reply` is what it sends
 // after the next write, read a byte at a time until the reader's predicate
-// accepts it (the rest stays unread, as it would in the tty).
+// accepts it (the rest stays unread, as it would in the tty). What is in
+// `later` comes only after a wait has run out, one piece per wait: a slow
+// terminal whose answer the deadline cuts.
 class FakeChannel : public TerminalChannel {
  public:
   std::map<std::string, std::string> env;
   Size sizeNow;
   std::string reply;
+  std::deque<std::string> later;
   std::vector<std::string> writes;
   std::vector<int> timeouts;
   std::string returned;
@@ -23,6 +27,10 @@ class FakeChannel : public TerminalChannel {
       int timeoutMs,
       const std::function<bool(std::string_view)>& complete) override {
     timeouts.push_back(timeoutMs);
+    if (reply.empty() && !later.empty() && timeouts.size() > 1) {
+      reply = later.front();
+      later.pop_front();
+    }
     std::string got;
     while (!reply.empty()) {
       got += reply.front();

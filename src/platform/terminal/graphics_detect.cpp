@@ -44,6 +44,21 @@ bool Contains(std::string_view s, std::string_view part) {
   return s.find(part) != std::string_view::npos;
 }
 
+// Whether the terminal has begun answering: a reply of its own kind (a
+// string or a private report) or an escape sequence still open at the end.
+bool RepliesBegun(std::string_view s) {
+  if (Contains(s, "\x1b_") || Contains(s, "\x1b[?")) return true;
+  const std::size_t esc = s.rfind('\x1b');
+  if (esc == std::string_view::npos) return false;
+  const std::string_view tail = s.substr(esc + 1);
+  if (tail.empty()) return true;  // ESC and nothing yet
+  if (tail[0] != '[') return false;
+  for (std::size_t i = 1; i < tail.size(); ++i) {
+    if (tail[i] >= 0x40 && tail[i] <= 0x7E) return false;  // final byte
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string ParseReplies(std::string_view s, GraphicsAbilities& abilities,
@@ -149,10 +164,18 @@ GraphicsAbilities DetectGraphics(TerminalChannel& channel) {
   // this reply closes the wait for all of them.
   query += "\x1b[c";
   channel.writeOut(query);
-  const std::string reply =
-      channel.readReply(kQueryTimeoutMs, [](std::string_view s) {
-        return DeviceAttributesEnd(s) != std::string_view::npos;
-      });
+  const auto answeredInFull = [](std::string_view s) {
+    return DeviceAttributesEnd(s) != std::string_view::npos;
+  };
+  std::string reply = channel.readReply(kQueryTimeoutMs, answeredInFull);
+  // A terminal that has begun answering when the wait ends (a slow link)
+  // gets one more wait for the rest: cut off here, the rest of its replies
+  // would come in as keys, an ESC of theirs as the Esc key.
+  if (!answeredInFull(reply) && RepliesBegun(reply)) {
+    reply += channel.readReply(kQueryTimeoutMs, [&](std::string_view more) {
+      return answeredInFull(reply + std::string(more));
+    });
+  }
   bool answered = false;
   const std::string input = ParseReplies(reply, abilities, &answered);
   if (!input.empty()) channel.returnInput(input);

@@ -22,7 +22,8 @@ struct GraphicsAbilities {
 };
 
 // How long a query waits for the terminal's answer. A terminal that does
-// not answer costs this once, when the surface first opens.
+// not answer costs this once, when the surface first opens; one that is
+// still answering when it ends gets this long once more.
 inline constexpr int kQueryTimeoutMs = 200;
 
 // Asks the terminal (device attributes, the kitty graphics query, the
