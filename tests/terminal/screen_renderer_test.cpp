@@ -198,6 +198,21 @@ TEST(ScreenRenderer, FarewellLeavesTheScreenAboveTheShellPrompt) {
   EXPECT_EQ(vt2.cursorRow(), 25);
   EXPECT_EQ(vt2.text(1, 24, 4), "last");
   EXPECT_EQ(vt2.at(1, 25).bg, -1);
+
+  // After a picture erased the terminal, nothing of the screen is left to
+  // keep: the shell starts at the top, not below rows that are gone.
+  full.erased();
+  VtModel vt3(80, 25);
+  vt3.feed("\x1b[2J\x1b[20;1H");
+  vt3.feed(full.farewell());
+  EXPECT_EQ(vt3.cursorRow(), 1);
+  EXPECT_EQ(vt3.cursorColumn(), 1);
+  EXPECT_TRUE(vt3.cursorVisible());
+  // And the next frame paints the whole screen again.
+  vt3.clearWrittenMarks();
+  vt3.feed(full.render(s, 80, 25));
+  EXPECT_TRUE(vt3.at(80, 24).written);
+  EXPECT_EQ(vt3.text(1, 25, 4), "last");
 }
 
 }  // namespace

@@ -175,7 +175,7 @@ void ExpectSaneTerminal(Tmux& t) {
 // dimensions, Esc where a screen waits for it, no band-gap evaluation. Each
 // answer is given once, so that a screen caught half drawn is not answered
 // twice.
-bool ReachRepeatQuestion(Tmux& t) {
+bool WalkUntil(Tmux& t, const std::string& until) {
   struct Answer {
     const char* screen;
     const char* keys;  // tmux key names, or literal text when `literal`
@@ -193,7 +193,7 @@ bool ReachRepeatQuestion(Tmux& t) {
   bool reached = false;
   t.waitFor(
       [&](const std::string& s) {
-        if (s.find(kExitLine) != std::string::npos) {
+        if (s.find(until) != std::string::npos) {
           reached = true;
           return true;
         }
@@ -214,6 +214,11 @@ bool ReachRepeatQuestion(Tmux& t) {
       60);
   return reached;
 }
+
+bool ReachRepeatQuestion(Tmux& t) { return WalkUntil(t, kExitLine); }
+
+// A label of the plot's x scale: only the picture has it.
+const std::string kPlotLabel = "0.00288";
 
 TEST(TerminalProgram, PromptErrorRetryAndEscEnds) {
   Tmux t(80, 25, kProgram);
@@ -317,6 +322,42 @@ TEST(TerminalProgram, SignalsRestoreTheTerminalAndEndWith128PlusSignal) {
               std::string::npos)
         << sig.name << "\n"
         << t.screen();
+    ExpectSaneTerminal(t);
+  }
+}
+
+TEST(TerminalProgram, EndInThePlotTakesThePictureDownFirst) {
+  // Ctrl-C ends as on a text screen: "^C" on the empty screen. A signal
+  // leaves the empty screen, with the shell's lines at its top.
+  const struct {
+    const char* keys;    // sent with send-keys, or
+    const char* signal;  // sent with kill
+    int code;
+    std::string firstRow;
+  } ends[] = {
+      {"C-c", nullptr, 255, "^C"},
+      {nullptr, "TERM", 143, "EXIT=143"},
+      {nullptr, "HUP", 129, "EXIT=129"},
+  };
+  for (const auto& end : ends) {
+    SCOPED_TRACE(end.code);
+    Tmux t(80, 25, kProgram);
+    ASSERT_TRUE(t.waitForText(kPrompt)) << t.screen();
+    t.text("5\r");
+    ASSERT_TRUE(WalkUntil(t, kPlotLabel)) << t.screen();
+    if (end.keys != nullptr) {
+      t.keys(end.keys);
+    } else {
+      Shell(std::string("kill -") + end.signal + " " + t.programPid());
+    }
+    ASSERT_TRUE(t.waitForText("EXIT=")) << t.screen();
+    const std::string s = t.screen();
+    EXPECT_NE(s.find("EXIT=" + std::to_string(end.code) + "\n"),
+              std::string::npos)
+        << s;
+    EXPECT_EQ(t.row(1), end.firstRow) << s;
+    EXPECT_EQ(s.find(kPlotLabel), std::string::npos) << s;
+    EXPECT_EQ(s.find("LNG"), std::string::npos) << s;
     ExpectSaneTerminal(t);
   }
 }

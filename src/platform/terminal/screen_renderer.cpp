@@ -147,6 +147,11 @@ std::string ScreenRenderer::render(const TextScreen& screen, int columns,
   return out;
 }
 
+void ScreenRenderer::erased() {
+  valid_ = false;
+  shown_.assign(shown_.size(), TextCell{});
+}
+
 std::string ScreenRenderer::farewell() const {
   std::string out;
   int lastUsed = 0;

@@ -27,6 +27,9 @@ class ScreenRenderer {
   // Forgets what the terminal shows (after a resize, or after someone else
   // wrote to it): the next frame clears the terminal and paints it whole.
   void invalidate() { valid_ = false; }
+  // The terminal was erased by someone else (a picture taken down): none
+  // of the last frame shows any more, and the next frame paints whole.
+  void erased();
 
   // The bytes that hand the terminal back: the cursor on the line below the
   // last one the program wrote on, colours and attributes reset, the cursor

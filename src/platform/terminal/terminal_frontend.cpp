@@ -55,6 +55,9 @@ void TerminalFrontend::shutdown() {
       graphics_->leave();
     } catch (...) {  // the terminal's modes come back whatever happens
     }
+    // Taking the picture down emptied the screen: the shell's prompt goes
+    // to its top, not below a text screen that is no longer there.
+    renderer_.erased();
   }
   if (noticeShown_) {
     WriteAll(out_, "\x1b[0m\r\n\x1b[J\x1b[?25h");
@@ -227,7 +230,7 @@ void TerminalFrontend::leaveGraphics() {
   graphicsShown_ = false;
   havePixels_ = false;
   graphics_->leave();
-  renderer_.invalidate();
+  renderer_.erased();
   lastScreen_.reset();
 }
 
