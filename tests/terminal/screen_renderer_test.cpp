@@ -215,4 +215,12 @@ TEST(ScreenRenderer, FarewellLeavesTheScreenAboveTheShellPrompt) {
   EXPECT_EQ(vt3.text(1, 25, 4), "last");
 }
 
+TEST(ScreenRenderer, PlainTextKeepsTheUsedRowsWithoutColours) {
+  TextScreen s;
+  Put(s, 2, 2, "неправильно", 4);
+  Put(s, 1, 5, "^C  ", 3);
+  EXPECT_EQ(ScreenRenderer::plainText(s), "\r\n неправильно\r\n\r\n\r\n^C\r\n");
+  EXPECT_EQ(ScreenRenderer::plainText(TextScreen{}), "");
+}
+
 }  // namespace

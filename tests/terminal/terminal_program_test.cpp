@@ -302,8 +302,17 @@ TEST(TerminalProgram, TooSmallTerminalWaitsWithoutLosingKeys) {
   ASSERT_TRUE(t.waitFor([&](const std::string&) {
     return t.row(3) == " " + kAnyKey && t.row(2) == " " + kWrong;
   })) << t.screen();
+  // Ended while still too small: the notice goes, the last screen's
+  // lines stay readable above the shell's.
+  t.resize(60, 20);
+  ASSERT_TRUE(t.waitForText("80x24")) << t.screen();
   t.keys("C-c");
   ASSERT_TRUE(t.waitForText("EXIT=255")) << t.screen();
+  const std::string s = t.screen();
+  EXPECT_EQ(s.find("80x24"), std::string::npos) << s;
+  EXPECT_NE(s.find(kWrong), std::string::npos) << s;
+  EXPECT_LT(s.find("^C"), s.find("EXIT=255")) << s;
+  ExpectSaneTerminal(t);
 }
 
 TEST(TerminalProgram, SignalsRestoreTheTerminalAndEndWith128PlusSignal) {

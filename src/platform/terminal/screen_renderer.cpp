@@ -147,6 +147,27 @@ std::string ScreenRenderer::render(const TextScreen& screen, int columns,
   return out;
 }
 
+std::string ScreenRenderer::plainText(const TextScreen& screen) {
+  std::string out;
+  int pendingRows = 0;  // empty rows not yet known to have text below
+  for (int row = 1; row <= TextScreen::kRows; ++row) {
+    int last = 0;
+    for (int column = 1; column <= kColumns; ++column) {
+      if (!IsBlank(screen.at(column, row))) last = column;
+    }
+    if (last == 0) {
+      ++pendingRows;
+      continue;
+    }
+    for (; pendingRows > 0; --pendingRows) out += "\r\n";
+    for (int column = 1; column <= last; ++column) {
+      AppendGlyph(out, screen.at(column, row).ch);
+    }
+    out += "\r\n";
+  }
+  return out;
+}
+
 void ScreenRenderer::erased() {
   valid_ = false;
   shown_.assign(shown_.size(), TextCell{});

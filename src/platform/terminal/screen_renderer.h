@@ -36,6 +36,12 @@ class ScreenRenderer {
   // visible. What was shown stays readable above the shell's prompt.
   std::string farewell() const;
 
+  // `screen` as plain lines for a terminal too small to show it: its rows
+  // up to the last one used, trailing blanks dropped, no colours, each
+  // ended by CR LF. What the program's last screen said ("^C", the failure
+  // lines) can so be read after it ends.
+  static std::string plainText(const TextScreen& screen);
+
   // The PC colour (0..15) as an SGR parameter: 30..37 and 90..97 for the
   // foreground; add 10 for the background.
   static int ansiForeground(int pcColour);

@@ -60,7 +60,12 @@ void TerminalFrontend::shutdown() {
     renderer_.erased();
   }
   if (noticeShown_) {
-    WriteAll(out_, "\x1b[0m\r\n\x1b[J\x1b[?25h");
+    // The notice no longer holds once the program ends; what the screen
+    // says last ("^C", the failure lines) is left instead, as plain lines.
+    std::string out = "\x1b[0m\x1b[H\x1b[2J";
+    if (lastScreen_) out += ScreenRenderer::plainText(*lastScreen_);
+    out += "\x1b[?25h";
+    WriteAll(out_, out);
   } else {
     WriteAll(out_, renderer_.farewell());
   }
