@@ -2,7 +2,6 @@
 // Xvfb server: SDL's start, the window, the console and the first screen,
 // until the program blocks for its first key.
 #include <signal.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,62 +15,15 @@
 #include "control/program.h"
 #include "platform/window/window_frontend.h"
 #include "platform/window/window_setup.h"
+#include "support/xvfb_server.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-bool Exists(const std::string& path) {
-  struct stat st {};
-  return stat(path.c_str(), &st) == 0;
-}
-
 // A private X server for the whole benchmark run.
-class Xvfb {
- public:
-  Xvfb() {
-    for (int n = 200; n < 260 && pid_ <= 0; ++n) {
-      const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-      if (Exists(socket) || Exists("/tmp/.X" + std::to_string(n) + "-lock")) {
-        continue;
-      }
-      display_ = ":" + std::to_string(n);
-      pid_ = fork();
-      if (pid_ == 0) {
-        execlp("Xvfb", "Xvfb", display_.c_str(), "-screen", "0", "1280x1024x24",
-               "-nolisten", "tcp", static_cast<char*>(nullptr));
-        _exit(127);
-      }
-      const auto end = Clock::now() + std::chrono::seconds(10);
-      while (!Exists(socket) && Clock::now() < end &&
-             waitpid(pid_, nullptr, WNOHANG) == 0) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      }
-      if (!Exists(socket)) {
-        kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
-        pid_ = -1;
-      }
-    }
-  }
-  ~Xvfb() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  Xvfb(const Xvfb&) = delete;
-  Xvfb& operator=(const Xvfb&) = delete;
-  bool ok() const { return pid_ > 0; }
-  const std::string& display() const { return display_; }
-
- private:
-  pid_t pid_ = -1;
-  std::string display_;
-};
-
-Xvfb& Server() {
-  static Xvfb server;
+XvfbServer& Server() {
+  static XvfbServer server(1280, 1024);
   return server;
 }
 
@@ -95,7 +47,7 @@ class FirstRead : public KeySource {
 
 // As main() does it, up to the first key read.
 void StartToFirstPrompt(benchmark::State& state, bool accelerated) {
-  if (!Server().ok()) {
+  if (!Server().running()) {
     state.SkipWithError("Xvfb did not start");
     return;
   }

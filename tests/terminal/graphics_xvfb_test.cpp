@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
@@ -17,6 +18,7 @@
 
 #include "platform/terminal/graphics_sixel.h"
 #include "plot/plot_support.h"
+#include "support/xvfb_server.h"
 
 #ifndef GRAPHICS_SHOW
 #error "GRAPHICS_SHOW must name the helper program"
@@ -124,28 +126,17 @@ class XvfbTerminal : public ::testing::Test {
     std::random_device rd;
     dir_ = fs::temp_directory_path() / ("bandgap-xvfb-" + std::to_string(rd()));
     fs::create_directories(dir_);
-    // -displayfd: the server takes a free display itself and says which,
-    // so parallel runs and other servers on the machine never collide.
-    Run("Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>" +
-        Q("display") + " 2>" + Q("xvfb.log") + " & echo $! >" + Q("xvfb.pid"));
-    if (!WaitFor(
-            [&] {
-              return ReadFile(dir_ / "display").find('\n') != std::string::npos;
-            },
-            10)) {
-      GTEST_SKIP() << "Xvfb did not start: " << ReadFile(dir_ / "xvfb.log");
-    }
-    display_ = ":" + ReadFile(dir_ / "display");
-    display_.erase(display_.find_last_not_of("\n ") + 1);
+    xvfb_ = std::make_unique<XvfbServer>(1024, 768);
+    if (!xvfb_->running()) GTEST_SKIP() << xvfb_->failure();
+    display_ = xvfb_->display();
   }
 
   void TearDown() override {
-    for (const char* pid : {"term.pid", "xvfb.pid"}) {
-      const std::string id = ReadFile(dir_ / pid);
-      if (!id.empty() &&
-          id.find_first_not_of("0123456789\n") == std::string::npos)
-        Run("kill " + id.substr(0, id.find('\n')) + " 2>/dev/null");
-    }
+    const std::string id = ReadFile(dir_ / "term.pid");
+    if (!id.empty() &&
+        id.find_first_not_of("0123456789\n") == std::string::npos)
+      Run("kill " + id.substr(0, id.find('\n')) + " 2>/dev/null");
+    xvfb_.reset();
     // BANDGAP_KEEP_SCREENSHOTS keeps them to look at.
     std::error_code ec;
     if (!dir_.empty() && !std::getenv("BANDGAP_KEEP_SCREENSHOTS"))
@@ -223,6 +214,7 @@ class XvfbTerminal : public ::testing::Test {
   }
 
   fs::path dir_;
+  std::unique_ptr<XvfbServer> xvfb_;
   std::string display_;
 };
 

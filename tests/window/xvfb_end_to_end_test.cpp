@@ -2,7 +2,6 @@
 // xdotool and looked at through screenshots of the server's root window.
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,12 +12,14 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/window/font8x16.h"
+#include "support/xvfb_server.h"
 
 namespace {
 
@@ -37,11 +38,6 @@ bool OnPath(const std::string& tool) {
     if (access(dir.c_str(), X_OK) == 0) return true;
   }
   return false;
-}
-
-bool Exists(const std::string& path) {
-  struct stat st {};
-  return stat(path.c_str(), &st) == 0;
 }
 
 // Starts argv[0] with `display` as its X display and its standard output
@@ -126,30 +122,9 @@ class XvfbEndToEnd : public ::testing::Test {
       if (!OnPath(tool)) GTEST_SKIP() << tool << " is not installed";
     }
     dir_ = ::testing::TempDir();
-    // A display number nobody uses; another test run may take the same one
-    // at the same moment, so a server that does not come up means the next.
-    for (int n = 140; n < 200 && xvfb_ <= 0; ++n) {
-      if (Exists("/tmp/.X11-unix/X" + std::to_string(n)) ||
-          Exists("/tmp/.X" + std::to_string(n) + "-lock")) {
-        continue;
-      }
-      display_ = ":" + std::to_string(n);
-      xvfb_ = Spawn({"Xvfb", display_, "-screen", "0",
-                     std::to_string(kScreenWidth) + "x" +
-                         std::to_string(kScreenHeight) + "x24",
-                     "-nolisten", "tcp"},
-                    display_, dir_ + "/bandgap-xvfb.log");
-      const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-      const bool up = Eventually(
-          [&] { return Exists(socket) || WaitForExit(xvfb_, {}) != -1; },
-          std::chrono::seconds(10));
-      if (!up || !Exists(socket)) {
-        kill(xvfb_, SIGKILL);
-        waitpid(xvfb_, nullptr, 0);
-        xvfb_ = -1;
-      }
-    }
-    if (xvfb_ <= 0) GTEST_SKIP() << "Xvfb did not start";
+    xvfb_ = std::make_unique<XvfbServer>(kScreenWidth, kScreenHeight);
+    if (!xvfb_->running()) GTEST_SKIP() << xvfb_->failure();
+    display_ = xvfb_->display();
   }
 
   void TearDown() override {
@@ -157,13 +132,7 @@ class XvfbEndToEnd : public ::testing::Test {
       kill(program_, SIGKILL);
       waitpid(program_, nullptr, 0);
     }
-    if (xvfb_ > 0) {
-      kill(xvfb_, SIGTERM);
-      if (WaitForExit(xvfb_, std::chrono::seconds(5)) == -1) {
-        kill(xvfb_, SIGKILL);
-        waitpid(xvfb_, nullptr, 0);
-      }
-    }
+    xvfb_.reset();
   }
 
   std::string tool(const std::string& args) const {
@@ -236,7 +205,7 @@ class XvfbEndToEnd : public ::testing::Test {
 
   std::string dir_;
   std::string display_;
-  pid_t xvfb_ = -1;
+  std::unique_ptr<XvfbServer> xvfb_;
   pid_t program_ = -1;
   int x_ = 0, y_ = 0, width_ = 0, height_ = 0;
 };
