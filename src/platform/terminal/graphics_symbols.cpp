@@ -6,26 +6,9 @@
 #include <cstdint>
 
 #include "console/cp866.h"
+#include "console/utf8.h"
 
 namespace {
-
-void AppendUtf8(std::string& out, char32_t u) {
-  if (u < 0x80) {
-    out += static_cast<char>(u);
-  } else if (u < 0x800) {
-    out += static_cast<char>(0xC0 | (u >> 6));
-    out += static_cast<char>(0x80 | (u & 0x3F));
-  } else if (u < 0x10000) {
-    out += static_cast<char>(0xE0 | (u >> 12));
-    out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (u & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (u >> 18));
-    out += static_cast<char>(0x80 | ((u >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (u & 0x3F));
-  }
-}
 
 // PC colour order (blue before red) against ANSI order (red before blue).
 constexpr std::array<int, 8> kAnsiOf = {0, 4, 2, 6, 1, 5, 3, 7};
@@ -194,7 +177,7 @@ std::string EncodeSymbols(const Framebuffer& fb,
         AppendColour(out, colour[i], options.boldBright);
         current = colour[i];
       }
-      AppendUtf8(out, glyph[i]);
+      utf8::Append(out, glyph[i]);
     }
   }
   out += "\x1b[0m";

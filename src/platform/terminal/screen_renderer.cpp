@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "console/cp866.h"
+#include "console/utf8.h"
 
 namespace {
 
@@ -11,23 +12,10 @@ constexpr int kColumns = TextScreen::kColumns;
 
 void AppendNumber(std::string& out, int n) { out += std::to_string(n); }
 
-void AppendUtf8(std::string& out, char32_t u) {
-  if (u < 0x80) {
-    out.push_back(static_cast<char>(u));
-  } else if (u < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (u >> 6)));
-    out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xE0 | (u >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
-  }
-}
-
 void AppendGlyph(std::string& out, std::uint8_t ch) {
   const char32_t u = cp866::ToUnicode(ch);
   // A control character would act instead of showing.
-  AppendUtf8(out, u < 0x20 || u == 0x7F ? U' ' : u);
+  utf8::Append(out, u < 0x20 || u == 0x7F ? U' ' : u);
 }
 
 bool IsBlank(const TextCell& cell) {

@@ -1,6 +1,9 @@
 #include "platform/window/key_translation.h"
 
+#include <string_view>
+
 #include "console/cp866.h"
+#include "console/utf8.h"
 
 namespace {
 constexpr std::uint8_t kEsc = 27;
@@ -113,40 +116,15 @@ std::optional<KeyEvent> KeyOfKeyPress(const SDL_Keysym& key) {
   return std::nullopt;
 }
 
-void AppendKeysOfText(const char* utf8, std::deque<KeyEvent>& keys) {
-  const auto* p = reinterpret_cast<const unsigned char*>(utf8);
-  while (*p != 0) {
-    const unsigned b0 = *p;
-    char32_t u = 0;
-    int length = 1;
-    if (b0 < 0x80) {
-      u = b0;
-    } else if ((b0 & 0xE0) == 0xC0) {
-      u = b0 & 0x1F;
-      length = 2;
-    } else if ((b0 & 0xF0) == 0xE0) {
-      u = b0 & 0x0F;
-      length = 3;
-    } else if ((b0 & 0xF8) == 0xF0) {
-      u = b0 & 0x07;
-      length = 4;
-    } else {
-      ++p;  // a stray continuation byte: nothing to decode
-      continue;
-    }
-    ++p;
-    bool complete = true;
-    for (int k = 1; k < length; ++k, ++p) {
-      if ((*p & 0xC0) != 0x80) {
-        complete = false;
-        break;
-      }
-      u = (u << 6) | (*p & 0x3Fu);
-    }
-    if (!complete) continue;
-    // Control codes come from their keys, never from text.
-    const int code = cp866::FromUnicode(u);
-    if (code >= 32)
+void AppendKeysOfText(const char* text, std::deque<KeyEvent>& keys) {
+  const std::string_view bytes(text);
+  std::size_t pos = 0;
+  while (pos < bytes.size()) {
+    // Malformed bytes decode to U+FFFD, which has no code and is dropped;
+    // control codes come from their keys, never from text.
+    const int code = cp866::FromUnicode(utf8::Next(bytes, pos));
+    if (code >= 32) {
       keys.push_back(KeyEvent::character(static_cast<std::uint8_t>(code)));
+    }
   }
 }

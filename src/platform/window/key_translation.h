@@ -31,4 +31,4 @@ std::optional<KeyEvent> KeyOfKeyPress(const SDL_Keysym& key);
 
 // The characters of a text-input event in code page 866; characters
 // without a code there are dropped.
-void AppendKeysOfText(const char* utf8, std::deque<KeyEvent>& keys);
+void AppendKeysOfText(const char* text, std::deque<KeyEvent>& keys);

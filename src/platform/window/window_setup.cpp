@@ -3,22 +3,10 @@
 #include <algorithm>
 
 #include "console/cp866.h"
+#include "console/utf8.h"
 
 namespace {
 bool Set(const char* value) { return value != nullptr && *value != '\0'; }
-
-void AppendUtf8(std::string& out, char32_t u) {
-  if (u < 0x80) {
-    out += static_cast<char>(u);
-  } else if (u < 0x800) {
-    out += static_cast<char>(0xC0 | (u >> 6));
-    out += static_cast<char>(0x80 | (u & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (u >> 12));
-    out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (u & 0x3F));
-  }
-}
 
 // Room left for a title bar, a panel or a dock.
 constexpr int kFrameAllowance = 64;
@@ -46,7 +34,7 @@ std::string FinalScreenText(const TextScreen& screen) {
     }
     if (last == 0) continue;
     for (int column = 1; column <= last; ++column) {
-      AppendUtf8(out, cp866::ToUnicode(screen.at(column, row).ch));
+      utf8::Append(out, cp866::ToUnicode(screen.at(column, row).ch));
     }
     out += '\n';
   }
