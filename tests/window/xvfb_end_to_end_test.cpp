@@ -226,10 +226,11 @@ TEST_F(XvfbEndToEnd, TypedCurrentRejectedThenCtrlCEndsWithTheScreenOnStderr) {
   tool("xdotool mousemove " + std::to_string(x_ + width_ / 2) + " " +
        std::to_string(y_ + height_ / 2));
   tool("xdotool windowfocus " + window);
-  // A Cyrillic letter comes through text input as code page 866 and is
-  // echoed at (1,3).
-  tool("xdotool type --delay 30 'ж'");
-  ASSERT_TRUE(eventuallyShows(1, 3, 0xA6, 0x00AAAA));
+  // A letter is echoed at (1,3). (Cyrillic is typed through a Russian
+  // layout below: xdotool's own way of typing a character the keyboard map
+  // lacks remaps a key for a moment, which a busy machine can miss.)
+  tool("xdotool key x");
+  ASSERT_TRUE(eventuallyShows(1, 3, 'x', 0x00AAAA));
   tool("xdotool key Return");
   // Not a number: "неправильно введено число ," in red at (2,2).
   ASSERT_TRUE(eventuallyShows(2, 2, 0xAD, 0xAA0000));
@@ -237,7 +238,8 @@ TEST_F(XvfbEndToEnd, TypedCurrentRejectedThenCtrlCEndsWithTheScreenOnStderr) {
   std::printf("screenshot: %s/bandgap-window-e2e.png\n", dir_.c_str());
 
   tool("xdotool key ctrl+c");
-  EXPECT_EQ(WaitForExit(program_, std::chrono::seconds(10)), 255);
+  EXPECT_EQ(WaitForExit(program_, std::chrono::seconds(10)), 255)
+      << ReadFile(errors);
   program_ = -1;
   const std::string report = ReadFile(errors);
   EXPECT_NE(report.find("неправильно введено число ,\n"), std::string::npos)
@@ -267,7 +269,8 @@ TEST_F(XvfbEndToEnd, RussianLayoutTypesCyrillicAndKeepsTheCtrlKeys) {
   tool("xdotool type --delay 30 '7'");
   ASSERT_TRUE(eventuallyShows(1, 3, '7', 0x00AAAA));
   tool("xdotool key ctrl+Cyrillic_es");
-  EXPECT_EQ(WaitForExit(program_, std::chrono::seconds(10)), 255);
+  EXPECT_EQ(WaitForExit(program_, std::chrono::seconds(10)), 255)
+      << ReadFile(errors);
   program_ = -1;
   // The echo row holds the 7 alone, then the caret.
   const std::string report = ReadFile(errors);

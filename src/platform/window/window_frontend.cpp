@@ -44,6 +44,15 @@ WindowFrontend::~WindowFrontend() {
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   if (window_ != nullptr) {
     SDL_StopTextInput();
+    // SDL may still hold this window as the one to wake a blocked wait
+    // through; an event sent to it after it is gone is an X protocol error,
+    // which ends the process with code 1. Adding an event spends that
+    // wake-up while the window still exists.
+    SDL_Event nudge{};
+    nudge.type = SDL_USEREVENT;
+    SDL_PushEvent(&nudge);
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     SDL_DestroyWindow(window_);
   }
 }
