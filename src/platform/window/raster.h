@@ -2,29 +2,13 @@
 
 #include <array>
 #include <cstdint>
-#include <vector>
 
 #include "console/text_screen.h"
 #include "plot/framebuffer.h"
 
-// What the window shows, before scaling: one colour number per pixel.
-struct IndexedImage {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint8_t> pixels;
-
-  IndexedImage() = default;
-  IndexedImage(int w, int h)
-      : width(w),
-        height(h),
-        pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0) {}
-
-  std::uint8_t at(int x, int y) const {
-    return pixels[static_cast<std::size_t>(y) *
-                      static_cast<std::size_t>(width) +
-                  static_cast<std::size_t>(x)];
-  }
-};
+// What the window shows, before scaling: one colour number per pixel, laid
+// out as the graphics surface is.
+using IndexedImage = Framebuffer;
 
 // The 16 colours as the PC's VGA palette shows them, 0xRRGGBB.
 inline constexpr std::array<std::uint32_t, 16> kPcPalette = {
