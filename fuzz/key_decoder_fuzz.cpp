@@ -1,0 +1,46 @@
+// Arbitrary bytes from the terminal, in arbitrary pieces and with the Esc
+// timeout running out at arbitrary moments, into the key decoder: it must
+// never crash, never hold on to input without a timeout to end it, and
+// never make an Esc key out of input that has no Esc byte in it.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "platform/terminal/key_decoder.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
+                                      std::size_t size) {
+  KeyDecoder decoder;
+  bool sawEscByte = false;
+  std::size_t i = 0;
+  while (i < size) {
+    // Each piece: a control byte (its length, and whether the timeout runs
+    // out after it), then the bytes of the piece.
+    const std::uint8_t control = data[i++];
+    const std::size_t length = std::min<std::size_t>(control & 0x3FU, size - i);
+    const std::string_view piece(reinterpret_cast<const char*>(data + i),
+                                 length);
+    i += length;
+    if (piece.find('\x1b') != std::string_view::npos) sawEscByte = true;
+    decoder.feed(piece);
+    if ((control & 0x40U) != 0 && decoder.pendingTimeoutMs() >= 0) {
+      decoder.timeoutExpired();
+    }
+    if ((control & 0x80U) != 0) decoder.discardUpToBreak();
+    while (const auto key = decoder.takeKey()) {
+      if (key->kind == KeyEvent::Kind::Character && key->code == 27 &&
+          !sawEscByte) {
+        __builtin_trap();
+      }
+    }
+  }
+  // Whatever is still pending ends when its timeout runs out.
+  for (int rounds = 0; decoder.pendingTimeoutMs() >= 0; ++rounds) {
+    if (rounds > 4) __builtin_trap();
+    decoder.timeoutExpired();
+  }
+  while (decoder.takeKey()) {
+  }
+  return 0;
+}
