@@ -14,7 +14,6 @@
 
 #include "control/program.h"
 #include "platform/window/window_frontend.h"
-#include "platform/window/window_setup.h"
 #include "support/xvfb_server.h"
 
 namespace {
@@ -68,13 +67,8 @@ void StartToFirstPrompt(benchmark::State& state, bool accelerated) {
         state.SkipWithError(video.error().c_str());
         return;
       }
-      WindowFrontend::Options options;
-      SDL_Rect usable{};
-      if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
-        const WindowSize size = ChooseWindowSize(usable.w, usable.h);
-        options.width = size.width;
-        options.height = size.height;
-      }
+      const WindowFrontend::Options options =
+          WindowFrontend::fittingTheDisplay();
       WindowFrontend frontend(options);
       benchmark::DoNotOptimize(RunProgram(keys, frontend, frontend));
     }

@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -28,6 +30,19 @@ void Stop(pid_t pid) {
 }
 
 }  // namespace
+
+bool OnPath(const std::string& tool) {
+  const char* path = std::getenv("PATH");
+  std::stringstream dirs(path != nullptr ? path : "");
+  std::string dir;
+  while (std::getline(dirs, dir, ':')) {
+    if (dir.empty()) continue;
+    dir += '/';
+    dir += tool;
+    if (access(dir.c_str(), X_OK) == 0) return true;
+  }
+  return false;
+}
 
 XvfbServer::XvfbServer(int width, int height) {
   int fds[2];

@@ -4,6 +4,10 @@
 
 #include <string>
 
+// Whether an executable of that name is on PATH (tests of the real programs
+// skip when a tool they drive is missing).
+bool OnPath(const std::string& tool);
+
 // A private X server (Xvfb) for tests and benchmarks of the real programs.
 // The server picks a free display itself (-displayfd) and reports it, so
 // parallel tests and other servers on the machine never collide.

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/terminal/graphics_sixel.h"
+#include "console/pc_palette.h"
 
 namespace {
 

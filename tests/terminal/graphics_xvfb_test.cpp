@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/terminal/graphics_sixel.h"
+#include "console/pc_palette.h"
 #include "plot/plot_support.h"
 #include "support/xvfb_server.h"
 
@@ -27,10 +27,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-bool Have(const std::string& tool) {
-  return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
-}
 
 std::string ReadFile(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -122,7 +118,7 @@ class XvfbTerminal : public ::testing::Test {
  protected:
   void SetUp() override {
     for (const char* tool : {"Xvfb", "import", "xdotool"})
-      if (!Have(tool)) GTEST_SKIP() << tool << " is not installed";
+      if (!OnPath(tool)) GTEST_SKIP() << tool << " is not installed";
     std::random_device rd;
     dir_ = fs::temp_directory_path() / ("bandgap-xvfb-" + std::to_string(rd()));
     fs::create_directories(dir_);
@@ -221,7 +217,7 @@ class XvfbTerminal : public ::testing::Test {
 }  // namespace
 
 TEST_F(XvfbTerminal, SixelInXtermAsVt340) {
-  if (!Have("xterm")) GTEST_SKIP() << "xterm is not installed";
+  if (!OnPath("xterm")) GTEST_SKIP() << "xterm is not installed";
   // 120 x 40 cells of the 6 x 13 default font: 720 x 520 pixels, room for
   // the picture at scale 1. An olive background tells the terminal's own
   // cells from the picture's black.
@@ -231,7 +227,7 @@ TEST_F(XvfbTerminal, SixelInXtermAsVt340) {
 }
 
 TEST_F(XvfbTerminal, KittyGraphicsInKitty) {
-  if (!Have("kitty")) GTEST_SKIP() << "kitty is not installed";
+  if (!OnPath("kitty")) GTEST_SKIP() << "kitty is not installed";
   StartTerminal(
       "kitty --config NONE -o background=#808000 -o remember_window_size=no "
       "-o initial_window_width=720 -o initial_window_height=520 "

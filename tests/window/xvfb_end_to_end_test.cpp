@@ -27,19 +27,6 @@ using Clock = std::chrono::steady_clock;
 constexpr int kScreenWidth = 1280;
 constexpr int kScreenHeight = 1024;
 
-bool OnPath(const std::string& tool) {
-  const char* path = std::getenv("PATH");
-  std::stringstream dirs(path != nullptr ? path : "");
-  std::string dir;
-  while (std::getline(dirs, dir, ':')) {
-    if (dir.empty()) continue;
-    dir += '/';
-    dir += tool;
-    if (access(dir.c_str(), X_OK) == 0) return true;
-  }
-  return false;
-}
-
 // Starts argv[0] with `display` as its X display and its standard output
 // and error going to `output`.
 pid_t Spawn(const std::vector<std::string>& argv, const std::string& display,

@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "platform/terminal/graphics_sixel.h"
+#include "console/pc_palette.h"
 
 namespace {
 

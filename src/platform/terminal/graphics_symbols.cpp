@@ -7,14 +7,12 @@
 
 #include "console/cp866.h"
 #include "console/utf8.h"
+#include "platform/terminal/ansi_colour.h"
 
 namespace {
 
-// PC colour order (blue before red) against ANSI order (red before blue).
-constexpr std::array<int, 8> kAnsiOf = {0, 4, 2, 6, 1, 5, 3, 7};
-
 void AppendColour(std::string& out, int colour, bool boldBright) {
-  const int base = kAnsiOf[static_cast<std::size_t>(colour & 7)];
+  const int base = AnsiColourOf(colour);
   const bool bright = colour >= 8;
   out += "\x1b[";
   if (boldBright) {

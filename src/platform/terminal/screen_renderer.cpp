@@ -5,6 +5,7 @@
 
 #include "console/cp866.h"
 #include "console/utf8.h"
+#include "platform/terminal/ansi_colour.h"
 
 namespace {
 
@@ -34,11 +35,8 @@ int ScreenRenderer::firstShownRow(int terminalRows, int cursorRow) {
 }
 
 int ScreenRenderer::ansiForeground(int pcColour) {
-  // The PC counts blue, green, red as bits 0, 1, 2; ANSI counts red,
-  // green, blue. Bit 3 is the bright half.
-  static constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-  const int c = pcColour & 15;
-  return (c >= 8 ? 90 : 30) + kAnsi[c & 7];
+  // Bit 3 is the bright half, the colours 90..97.
+  return ((pcColour & 8) != 0 ? 90 : 30) + AnsiColourOf(pcColour);
 }
 
 void ScreenRenderer::moveTo(std::string& out, int column, int row) {

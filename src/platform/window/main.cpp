@@ -21,13 +21,7 @@ int Run() {
                  video.error().c_str());
     return kCannotRunHere;
   }
-  WindowFrontend::Options options;
-  SDL_Rect usable{};
-  if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
-    const WindowSize size = ChooseWindowSize(usable.w, usable.h);
-    options.width = size.width;
-    options.height = size.height;
-  }
+  const WindowFrontend::Options options = WindowFrontend::fittingTheDisplay();
   int code = 0;
   std::string finalText;
   {

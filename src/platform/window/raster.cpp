@@ -60,10 +60,10 @@ void PaintScaled(const IndexedImage& image, void* target, int width, int height,
                  int pitchBytes, const PixelLayout& layout) {
   std::array<std::uint32_t, 16> colours{};
   for (std::size_t i = 0; i < colours.size(); ++i) {
-    const std::uint32_t rgb = kPcPalette[i];
-    colours[i] = layout.opaque | (((rgb >> 16) & 0xFF) << layout.redShift) |
-                 (((rgb >> 8) & 0xFF) << layout.greenShift) |
-                 ((rgb & 0xFF) << layout.blueShift);
+    const Rgb& c = kPcPalette[i];
+    colours[i] = layout.opaque | (std::uint32_t{c.r} << layout.redShift) |
+                 (std::uint32_t{c.g} << layout.greenShift) |
+                 (std::uint32_t{c.b} << layout.blueShift);
   }
   const std::uint32_t black = colours[0];
   const Placement p = PlaceImage(image.width, image.height, width, height);

@@ -3,18 +3,13 @@
 #include <array>
 #include <cstdint>
 
+#include "console/pc_palette.h"
 #include "console/text_screen.h"
 #include "plot/framebuffer.h"
 
 // What the window shows, before scaling: one colour number per pixel, laid
 // out as the graphics surface is.
 using IndexedImage = Framebuffer;
-
-// The 16 colours as the PC's VGA palette shows them, 0xRRGGBB.
-inline constexpr std::array<std::uint32_t, 16> kPcPalette = {
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
-    0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
-    0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
 
 // One glyph cell of the text screen in pixels.
 inline constexpr int kCellWidth = 8;

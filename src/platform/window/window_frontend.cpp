@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/window/key_translation.h"
+#include "platform/window/window_setup.h"
 
 SdlVideo::SdlVideo() {
   // The window's own surface goes straight to the display server; the
@@ -22,6 +23,17 @@ SdlVideo::SdlVideo() {
 
 SdlVideo::~SdlVideo() {
   if (ok_) SDL_Quit();
+}
+
+WindowFrontend::Options WindowFrontend::fittingTheDisplay() {
+  Options options;
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+    const WindowSize size = ChooseWindowSize(usable.w, usable.h);
+    options.width = size.width;
+    options.height = size.height;
+  }
+  return options;
 }
 
 WindowFrontend::WindowFrontend(const Options& options) : options_(options) {

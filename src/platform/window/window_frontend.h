@@ -45,6 +45,10 @@ class WindowFrontend : public KeySource,
     Uint32 extraWindowFlags = 0;
   };
 
+  // The default options with the largest 4:3 window the display holds.
+  // SDL's video subsystem must be up.
+  static Options fittingTheDisplay();
+
   // Opens the window; `ok()` tells whether that worked. SDL's video
   // subsystem must be up.
   explicit WindowFrontend(const Options& options);
