@@ -2,22 +2,17 @@
 // the broken line, the message, the wait (one Esc) and the close.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
-#include <deque>
+#include <vector>
 
-#include "console/key_source.h"
-#include "console/real_value.h"
 #include "console/text_console.h"
 #include "plot/graph_surface.h"
 #include "plot/ln_g_plot.h"
+#include "support/scripted_keys.h"
+#include "support/typical_road.h"
 
 namespace {
 
-class EscKeys : public KeySource {
- public:
-  KeyEvent readKey() override { return KeyEvent::character(27); }
-};
-
+// Nothing shown: the figures are the drawing's own work.
 class NoText : public TextPresenter {
  public:
   void presentText(const TextScreen&) override {}
@@ -33,26 +28,16 @@ class NoDisplay : public SurfacePresenter {
   void leaveGraphics() override {}
 };
 
-std::vector<PlotPoint> TypicalRoad() {
-  std::vector<PlotPoint> points;
-  for (int t = 25; t <= 80; t += 5) {
-    const Extended TK = t + 273;
-    const Extended Gm = std::exp(-3828.3L / TK) * 808000;
-    const Extended lnG = std::log(1000 * Gm * (11.6L / (2.7L * 1.2L)) / 3.58L);
-    points.push_back(
-        {RealValue::store(1 / TK).value(), RealValue::store(lnG).value()});
-  }
-  return points;
-}
-
 void BM_DrawPlot(benchmark::State& state) {
-  EscKeys keys;
+  ScriptedKeys keys;
+  keys.key(27);
   NoText text;
   NoDisplay display;
   TextConsole console(keys, text);
   GraphSurface surface(console, display);
   const auto points = TypicalRoad();
   for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores)
+    keys.rewind();
     ShowLnGPlot(surface, console, points);
     benchmark::DoNotOptimize(surface.pixels().pixels.data());
   }
@@ -62,7 +47,7 @@ BENCHMARK(BM_DrawPlot)->Unit(benchmark::kMicrosecond);
 // One line across the whole surface with both ends far outside it: the
 // clipping must keep this at the cost of the pixels drawn.
 void BM_ClippedLine(benchmark::State& state) {
-  EscKeys keys;
+  ScriptedKeys keys;
   NoText text;
   NoDisplay display;
   TextConsole console(keys, text);

@@ -12,6 +12,7 @@
 
 #include "control/program.h"
 #include "support/dialogue.h"
+#include "support/scripted_keys.h"
 
 namespace {
 
@@ -32,23 +33,14 @@ std::string KeysForWholePass() {
          esc;
 }
 
-// A frontend that only delivers keys and counts presentations, so that
-// the figure is the program's own work.
-class ScriptedFrontend : public KeySource,
+// A frontend that only delivers keys and shows nothing, so that the figure
+// is the program's own work.
+class ScriptedFrontend : public ScriptedKeys,
                          public TextPresenter,
                          public SurfacePresenter {
  public:
-  explicit ScriptedFrontend(std::string_view keys) {
-    for (char c : keys) {
-      keys_.push_back(KeyEvent::character(static_cast<std::uint8_t>(c)));
-    }
-  }
-  void rewind() { next_ = 0; }
-  bool allUsed() const { return next_ == keys_.size(); }
+  explicit ScriptedFrontend(std::string_view keys) { type(keys); }
 
-  KeyEvent readKey() override {
-    return next_ < keys_.size() ? keys_[next_++] : KeyEvent::breakKey();
-  }
   void presentText(const TextScreen& screen) override {
     benchmark::DoNotOptimize(screen.cells.data());
   }
@@ -56,10 +48,6 @@ class ScriptedFrontend : public KeySource,
   void presentSurface(const Framebuffer&,
                       const std::vector<SurfaceText>&) override {}
   void leaveGraphics() override {}
-
- private:
-  std::vector<KeyEvent> keys_;
-  std::size_t next_ = 0;
 };
 
 void BM_RunToTable(benchmark::State& state) {

@@ -5,7 +5,7 @@
 #include "platform/terminal/graphics_kitty.h"
 #include "platform/terminal/graphics_sixel.h"
 #include "platform/terminal/graphics_symbols.h"
-#include "plot/plot_support.h"
+#include "support/plot_rig.h"
 
 namespace {
 

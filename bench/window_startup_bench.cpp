@@ -14,6 +14,7 @@
 
 #include "control/program.h"
 #include "platform/window/window_frontend.h"
+#include "support/scripted_keys.h"
 #include "support/xvfb_server.h"
 
 namespace {
@@ -25,24 +26,6 @@ XvfbServer& Server() {
   static XvfbServer server(1280, 1024);
   return server;
 }
-
-// The keyboard of a program that is stopped at its first key read: by then
-// the first prompt has been presented.
-class FirstRead : public KeySource {
- public:
-  KeyEvent readKey() override {
-    if (!reached_) {
-      reached_ = true;
-      at_ = Clock::now();
-    }
-    return KeyEvent::breakKey();
-  }
-  Clock::time_point at() const { return at_; }
-
- private:
-  bool reached_ = false;
-  Clock::time_point at_{};
-};
 
 // As main() does it, up to the first key read.
 void StartToFirstPrompt(benchmark::State& state, bool accelerated) {
@@ -60,7 +43,13 @@ void StartToFirstPrompt(benchmark::State& state, bool accelerated) {
   }
   for (auto _ : state) {
     const auto start = Clock::now();
-    FirstRead keys;
+    // No keys: the program ends at its first read, when the first prompt
+    // has been presented.
+    ScriptedKeys keys;
+    Clock::time_point firstRead{};
+    keys.onRead = [&] {
+      if (keys.reads() == 1) firstRead = Clock::now();
+    };
     {
       SdlVideo video;
       if (!video.ok()) {
@@ -73,7 +62,7 @@ void StartToFirstPrompt(benchmark::State& state, bool accelerated) {
       benchmark::DoNotOptimize(RunProgram(keys, frontend, frontend));
     }
     state.SetIterationTime(
-        std::chrono::duration<double>(keys.at() - start).count());
+        std::chrono::duration<double>(firstRead - start).count());
   }
   unsetenv("SDL_FRAMEBUFFER_ACCELERATION");
 }

@@ -5,45 +5,48 @@
 #include <cstdlib>
 
 #include "console/fixed_format.h"
-#include "console/key_source.h"
 #include "console/number_entry.h"
 #include "console/program_exit.h"
 #include "console/text_console.h"
 #include "console/text_presenter.h"
+#include "support/scripted_keys.h"
 
 namespace {
-class ByteKeys : public KeySource, public TextPresenter {
- public:
-  ByteKeys(const std::uint8_t* data, std::size_t size)
-      : data_(data), size_(size) {}
-
-  KeyEvent readKey() override {
-    if (pos_ + 2 > size_) return KeyEvent::breakKey();  // end of input
-    const std::uint8_t kind = data_[pos_];
-    const std::uint8_t code = data_[pos_ + 1];
-    pos_ += 2;
+// The keys, two bytes each: the first byte's kind, then the code. A trailing
+// odd byte is dropped; after the last key the input ends, read as Break.
+ScriptedKeys KeysOf(const std::uint8_t* data, std::size_t size) {
+  ScriptedKeys keys;
+  for (std::size_t pos = 0; pos + 2 <= size; pos += 2) {
+    const std::uint8_t kind = data[pos];
+    const std::uint8_t code = data[pos + 1];
     switch (kind % 16) {
       case 0:
-        return KeyEvent::noCharacter(code);
+        keys.noCharKey(code);
+        break;
       case 1:
-        return kind == 1 ? KeyEvent::breakKey() : KeyEvent::character(code);
+        if (kind == 1) {
+          keys.ctrlBreak();
+        } else {
+          keys.key(code);
+        }
+        break;
       default:
-        return KeyEvent::character(code);
+        keys.key(code);
+        break;
     }
   }
+  return keys;
+}
 
+// The cursor must always stand on the screen.
+class CursorCheck : public TextPresenter {
+ public:
   void presentText(const TextScreen& screen) override {
-    // The cursor must always stand on the screen.
     if (screen.cursorColumn < 1 || screen.cursorColumn > TextScreen::kColumns ||
         screen.cursorRow < 1 || screen.cursorRow > TextScreen::kRows) {
       std::abort();
     }
   }
-
- private:
-  const std::uint8_t* data_;
-  std::size_t size_;
-  std::size_t pos_ = 0;
 };
 }  // namespace
 
@@ -51,8 +54,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
   if (size < 1) return 0;
   const std::uint8_t plan = data[0];
-  ByteKeys keys(data + 1, size - 1);
-  TextConsole console(keys, keys);
+  ScriptedKeys keys = KeysOf(data + 1, size - 1);
+  CursorCheck display;
+  TextConsole console(keys, display);
   NumberEntry entry(console);
   try {
     for (unsigned step = 0;; ++step) {

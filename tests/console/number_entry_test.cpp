@@ -5,7 +5,8 @@
 #include <string>
 
 #include "console/program_exit.h"
-#include "fake_keyboard.h"
+#include "support/recording_presenters.h"
+#include "support/scripted_keys.h"
 
 namespace {
 class NumberEntryTest : public ::testing::Test {
@@ -17,8 +18,9 @@ class NumberEntryTest : public ::testing::Test {
   Extended readKeep() { return entry.readNumberKeepRest().value(); }
   Extended readDiscard() { return entry.readNumberDiscardRest().value(); }
 
-  FakeKeyboard keyboard;
-  TextConsole console{keyboard, keyboard};
+  ScriptedKeys keyboard;
+  RecordingTextPresenter display;
+  TextConsole console{keyboard, display};
   NumberEntry entry{console};
 };
 
@@ -30,7 +32,7 @@ TEST_F(NumberEntryTest, KeepRestReadsEveryNumberOfALine) {
   EXPECT_EQ(entry.takeStatus(), 0);
   // Blank and empty lines are skipped on the way to the next number.
   EXPECT_EQ(readKeep(), 35);
-  EXPECT_TRUE(keyboard.keys.empty());
+  EXPECT_TRUE(keyboard.allUsed());
 }
 
 TEST_F(NumberEntryTest, DiscardRestDropsTheRestOfTheLine) {
@@ -48,7 +50,7 @@ TEST_F(NumberEntryTest, AFailureKeepsTheRestAndBlocksReadsUntilFetched) {
   EXPECT_EQ(readDiscard(), 0);
   EXPECT_EQ(readKeep(), 0);
   EXPECT_EQ(entry.readCharacter(), 0);
-  EXPECT_EQ(keyboard.keys.size(), 3U);  // "99" and Enter still unread
+  EXPECT_EQ(keyboard.remaining(), 3U);  // "99" and Enter still unread
   EXPECT_EQ(entry.takeStatus(), NumberEntry::kConversionFailed);
   EXPECT_EQ(entry.takeStatus(), 0);
   // The " 4" left on the line is read before a new line is asked for.
@@ -89,7 +91,7 @@ TEST_F(NumberEntryTest, ReadCharacterTakesTheFirstAndDropsTheLine) {
   // An empty line gives 13, and the drop then takes the whole next line.
   EXPECT_EQ(entry.readCharacter(), 13);
   EXPECT_EQ(entry.readCharacter(), 'y');
-  EXPECT_TRUE(keyboard.keys.empty());
+  EXPECT_TRUE(keyboard.allUsed());
 }
 
 TEST_F(NumberEntryTest, ReadCharacterAfterANumberTakesWhatTheLineLeft) {
@@ -99,7 +101,7 @@ TEST_F(NumberEntryTest, ReadCharacterAfterANumberTakesWhatTheLineLeft) {
   EXPECT_EQ(readKeep(), 5);
   // Only the line end was left: it reads as 13, and "no" is discarded.
   EXPECT_EQ(entry.readCharacter(), 13);
-  EXPECT_TRUE(keyboard.keys.empty());
+  EXPECT_TRUE(keyboard.allUsed());
 }
 
 TEST_F(NumberEntryTest, EchoesEachTypedLineOnItsOwnRow) {

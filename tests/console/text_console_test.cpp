@@ -5,27 +5,22 @@
 #include <string>
 
 #include "console/program_exit.h"
-#include "fake_keyboard.h"
+#include "support/end_checks.h"
+#include "support/recording_presenters.h"
+#include "support/screen_text.h"
+#include "support/scripted_keys.h"
 
 namespace {
 class TextConsoleTest : public ::testing::Test {
  protected:
-  FakeKeyboard keyboard;
-  TextConsole console{keyboard, keyboard};
+  ScriptedKeys keyboard;
+  RecordingTextPresenter display;
+  TextConsole console{keyboard, display};
 
-  // `length` characters of the model's row from `column`.
   std::string text(int column, int row, int length) const {
-    std::string s;
-    for (int c = column; c < column + length; ++c) {
-      s += static_cast<char>(console.screen().at(c, row).ch);
-    }
-    return s;
+    return CellBytes(console.screen(), column, row, length);
   }
-  std::string row(int r) const {
-    std::string s = text(1, r, TextScreen::kColumns);
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
-  }
+  std::string row(int r) const { return RowBytes(console.screen(), r); }
   void expectCursor(int column, int row) const {
     EXPECT_EQ(console.screen().cursorColumn, column);
     EXPECT_EQ(console.screen().cursorRow, row);
@@ -127,11 +122,11 @@ TEST_F(TextConsoleTest, ReadKeyGivesZeroThenTheScanCode) {
   keyboard.type("a").noCharKey(59).key(27);
   EXPECT_EQ(console.readKey(), 'a');
   EXPECT_EQ(console.readKey(), 0);
-  const int readsBefore = keyboard.reads;
-  const int presentsBefore = keyboard.presents;
+  const int readsBefore = keyboard.reads();
+  const int presentsBefore = display.presented;
   EXPECT_EQ(console.readKey(), 59);  // no wait, nothing presented
-  EXPECT_EQ(keyboard.reads, readsBefore);
-  EXPECT_EQ(keyboard.presents, presentsBefore);
+  EXPECT_EQ(keyboard.reads(), readsBefore);
+  EXPECT_EQ(display.presented, presentsBefore);
   EXPECT_EQ(console.readKey(), 27);
 }
 
@@ -139,26 +134,26 @@ TEST_F(TextConsoleTest, PresentsTheScreenBeforeEachBlockingRead) {
   keyboard.type("x");
   console.writeLineAt(3, 2, "hello");
   console.readKey();
-  EXPECT_EQ(keyboard.presents, 1);
-  EXPECT_EQ(keyboard.shown.at(3, 2).ch, 'h');
-  EXPECT_EQ(keyboard.shown.cursorRow, 3);
+  EXPECT_EQ(display.presented, 1);
+  EXPECT_EQ(display.shown.at(3, 2).ch, 'h');
+  EXPECT_EQ(display.shown.cursorRow, 3);
 }
 
 TEST_F(TextConsoleTest, ReadKeysUntilEscIgnoresOtherKeys) {
   keyboard.type("ab").noCharKey(72).key(13).key(27).type("z");
   console.readKeysUntilEsc();
-  EXPECT_EQ(keyboard.keys.size(), 1U);
+  EXPECT_EQ(keyboard.remaining(), 1U);
 }
 
 struct LineCase {
   const char* name;
   std::string previous;  // a line handed over before, "" for none
-  FakeKeyboard keys;
+  ScriptedKeys keys;
   std::string line;  // handed over, without 13 10
   std::string echo;  // row 1 afterwards
 };
 
-LineCase Case(const char* name, std::string previous, FakeKeyboard keys,
+LineCase Case(const char* name, std::string previous, ScriptedKeys keys,
               std::string line, std::string echo) {
   return {name, std::move(previous), std::move(keys), std::move(line),
           std::move(echo)};
@@ -167,47 +162,41 @@ LineCase Case(const char* name, std::string previous, FakeKeyboard keys,
 TEST_F(TextConsoleTest, LineEditingKeys) {
   const std::string longLine(100, 'q');
   const LineCase cases[] = {
-      Case("plain", "", FakeKeyboard().type("25 30"), "25 30", "25 30"),
-      Case("backspace", "", FakeKeyboard().type("25x").key(8).type("0"), "250",
+      Case("plain", "", ScriptedKeys().type("25 30"), "25 30", "25 30"),
+      Case("backspace", "", ScriptedKeys().type("25x").key(8).type("0"), "250",
            "250"),
-      Case("ctrl-s", "", FakeKeyboard().type("ab").key(19).key(19).key(19), "",
+      Case("ctrl-s", "", ScriptedKeys().type("ab").key(19).key(19).key(19), "",
            ""),
-      Case("esc", "", FakeKeyboard().type("abc").key(27).type("d"), "d", "d"),
-      Case("ctrl-a", "", FakeKeyboard().type("abc").key(1), "", ""),
-      Case("ctrl-d", "12345", FakeKeyboard().type("ab").key(4).key(4), "ab34",
+      Case("esc", "", ScriptedKeys().type("abc").key(27).type("d"), "d", "d"),
+      Case("ctrl-a", "", ScriptedKeys().type("abc").key(1), "", ""),
+      Case("ctrl-d", "12345", ScriptedKeys().type("ab").key(4).key(4), "ab34",
            "ab34"),
-      Case("ctrl-f", "12345", FakeKeyboard().type("a").key(6), "a2345",
+      Case("ctrl-f", "12345", ScriptedKeys().type("a").key(6), "a2345",
            "a2345"),
       Case("ctrl-f past the end", "12",
-           FakeKeyboard().type("abc").key(6).key(4), "abc", "abc"),
-      Case("ctrl-d then more", "12345", FakeKeyboard().key(4).type("x").key(6),
+           ScriptedKeys().type("abc").key(6).key(4), "abc", "abc"),
+      Case("ctrl-d then more", "12345", ScriptedKeys().key(4).type("x").key(6),
            "1x345", "1x345"),
       Case("other controls", "",
-           FakeKeyboard().type("a").key(9).key(2).key(10).noCharKey(75).type(
+           ScriptedKeys().type("a").key(9).key(2).key(10).noCharKey(75).type(
                "b"),
            "ab", "ab"),
-      Case("upper half", "", FakeKeyboard().key(0xE0).key(0xFF).key(127),
+      Case("upper half", "", ScriptedKeys().key(0xE0).key(0xFF).key(127),
            "\xE0\xFF\x7F", "\xE0\xFF\x7F"),
   };
   for (const LineCase& c : cases) {
     SCOPED_TRACE(c.name);
-    FakeKeyboard keys = c.keys;
-    keys.key(13);
-    TextConsole con(keys, keys);
+    ScriptedKeys keys;
+    if (!c.previous.empty()) keys.type(c.previous).key(13);
+    keys.append(c.keys).key(13);
+    RecordingTextPresenter shown;
+    TextConsole con(keys, shown);
     if (!c.previous.empty()) {
-      FakeKeyboard first;
-      first.type(c.previous).key(13);
-      keys.keys.insert(keys.keys.begin(), first.keys.begin(), first.keys.end());
       ASSERT_EQ(con.readLine(), c.previous + "\r\n");
       con.clearScreen();
     }
     EXPECT_EQ(con.readLine(), c.line + "\r\n");
-    std::string echo;
-    for (int col = 1; col <= TextScreen::kColumns; ++col) {
-      echo += static_cast<char>(con.screen().at(col, 1).ch);
-    }
-    while (!echo.empty() && echo.back() == ' ') echo.pop_back();
-    EXPECT_EQ(echo, c.echo);
+    EXPECT_EQ(RowBytes(con.screen(), 1), c.echo);
     EXPECT_EQ(con.screen().cursorColumn, 1);  // Enter echoed a line end
     EXPECT_EQ(con.screen().cursorRow, 2);
   }
@@ -285,33 +274,23 @@ TEST_F(TextConsoleTest, AScanCodeLeftByReadKeyOutlivesAReadLine) {
 
 TEST_F(TextConsoleTest, BreakAtAKeyReadWritesCaretCAndEnds) {
   keyboard.type("a");
-  keyboard.keys.push_back(KeyEvent::breakKey());
+  keyboard.ctrlBreak();
   keyboard.type("b");
   console.setColour(4);
   console.writeLineAt(1, 3, "prompt");
   EXPECT_EQ(console.readKey(), 'a');
-  try {
-    console.readKey();
-    FAIL() << "no exit";
-  } catch (const ProgramExit& e) {
-    EXPECT_EQ(e.code, 255);
-  }
+  EXPECT_TRUE(EndsTheProgram(255, [&] { console.readKey(); }));
   EXPECT_EQ(row(4), "^C");
   EXPECT_EQ(console.screen().at(1, 4).fg, 4);
   expectCursor(1, 5);
-  EXPECT_EQ(keyboard.shown.at(2, 4).ch, 'C');  // presented before the end
+  EXPECT_EQ(display.shown.at(2, 4).ch, 'C');  // presented before the end
 }
 
 TEST_F(TextConsoleTest, BreakIsNoticedAtTheReadOfAPendingScanCode) {
   keyboard.noCharKey(59);
   EXPECT_EQ(console.readKey(), 0);
   keyboard.breakRequested = true;
-  try {
-    console.readKey();
-    FAIL() << "no exit";
-  } catch (const ProgramExit& e) {
-    EXPECT_EQ(e.code, 255);
-  }
+  EXPECT_TRUE(EndsTheProgram(255, [&] { console.readKey(); }));
   EXPECT_EQ(row(1), "^C");
 }
 
@@ -325,14 +304,9 @@ TEST_F(TextConsoleTest, BreakInsideALineEndsAfterTheEcho) {
 TEST_F(TextConsoleTest, BreakIsNoticedAtTheNextWrite) {
   console.write("ab");
   keyboard.breakRequested = true;
-  try {
-    console.write("cd");
-    FAIL() << "no exit";
-  } catch (const ProgramExit& e) {
-    EXPECT_EQ(e.code, 255);
-  }
+  EXPECT_TRUE(EndsTheProgram(255, [&] { console.write("cd"); }));
   EXPECT_EQ(row(1), "ab^C");
-  EXPECT_EQ(keyboard.shown.at(3, 1).ch, '^');
+  EXPECT_EQ(display.shown.at(3, 1).ch, '^');
   keyboard.breakRequested = true;
   EXPECT_THROW(console.endLine(), ProgramExit);
 }
@@ -351,11 +325,11 @@ TEST_F(TextConsoleTest, ADisplayOwnerIsPresentedAndGivesTheDisplayBack) {
   keyboard.type("x");
   console.readKey();
   EXPECT_EQ(owner.presents, 1);
-  EXPECT_EQ(keyboard.presents, 0);
+  EXPECT_EQ(display.presented, 0);
   EXPECT_THROW(console.readKey(), ProgramExit);  // input ends: a break
   EXPECT_EQ(owner.surrenders, 1);
   EXPECT_EQ(owner.presents, 2);
-  EXPECT_EQ(keyboard.presents, 1);  // the text screen with "^C"
-  EXPECT_EQ(keyboard.shown.at(1, 1).ch, '^');
+  EXPECT_EQ(display.presented, 1);  // the text screen with "^C"
+  EXPECT_EQ(display.shown.at(1, 1).ch, '^');
 }
 }  // namespace

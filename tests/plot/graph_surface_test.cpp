@@ -9,7 +9,9 @@
 
 #include "console/program_exit.h"
 #include "plot/font8x8.h"
-#include "plot_support.h"
+#include "support/end_checks.h"
+#include "support/plot_rig.h"
+#include "support/screen_text.h"
 
 namespace {
 
@@ -196,23 +198,15 @@ TEST(GraphSurfaceNotOpen, EveryDrawingWritesTheMessageAndEndsWithCode1) {
       };
   const std::string kMessage =
       "BGI Error: Graphics not initialized (use InitGraph)";
-  for (const auto& [name, operation] : operations) {
-    SCOPED_TRACE(name);
+  for (const auto& operation : operations) {
+    SCOPED_TRACE(operation.first);
     PlotRig rig;
     rig.console.setColour(3);
     rig.console.moveTo(1, 7);
-    try {
-      operation(rig.surface);
-      ADD_FAILURE() << "the program went on";
-    } catch (const ProgramExit& exit) {
-      EXPECT_EQ(exit.code, 1);
-    }
+    EXPECT_TRUE(EndsTheProgram(1, [&] { operation.second(rig.surface); }));
     const TextScreen& screen = rig.console.screen();
-    std::string row;
-    for (int c = 1; c <= static_cast<int>(kMessage.size()); ++c) {
-      row += static_cast<char>(screen.at(c, 7).ch);
-    }
-    EXPECT_EQ(row, kMessage);
+    EXPECT_EQ(CellBytes(screen, 1, 7, static_cast<int>(kMessage.size())),
+              kMessage);
     EXPECT_EQ(screen.at(1, 7).fg, 3);
     EXPECT_EQ(screen.cursorColumn, 1);  // followed by a line end
     EXPECT_EQ(screen.cursorRow, 8);
@@ -230,7 +224,7 @@ TEST(GraphSurfaceDisplay, TheConsoleShowsTheSurfaceWhileItIsOpen) {
   ASSERT_EQ(rig.surface.open(), 0);
   EXPECT_EQ(rig.graphics.entered, 1);
   rig.surface.line(0, 0, 9, 0);
-  rig.keys.keys.push_back(KeyEvent::character('a'));
+  rig.keys.key('a');
   EXPECT_EQ(rig.console.readKey(), 'a');
   EXPECT_EQ(rig.graphics.presented, 1);
   EXPECT_EQ(rig.text.presented, 0);
@@ -244,7 +238,7 @@ TEST(GraphSurfaceDisplay, TheConsoleShowsTheSurfaceWhileItIsOpen) {
   for (const TextCell& cell : rig.console.screen().cells) {
     EXPECT_EQ(cell, (TextCell{' ', 5, 0}));
   }
-  rig.keys.keys.push_back(KeyEvent::character('b'));
+  rig.keys.key('b');
   rig.console.readKey();
   EXPECT_EQ(rig.graphics.presented, 1);
   EXPECT_EQ(rig.text.presented, 1);
@@ -254,13 +248,8 @@ TEST(GraphSurfaceDisplay, CtrlBreakTakesThePictureDownBeforeTheCaretC) {
   PlotRig rig;
   rig.console.writeLine("table");
   ASSERT_EQ(rig.surface.open(), 0);
-  rig.keys.keys.push_back(KeyEvent::breakKey());
-  try {
-    rig.console.readKey();
-    ADD_FAILURE() << "the program went on";
-  } catch (const ProgramExit& exit) {
-    EXPECT_EQ(exit.code, 255);
-  }
+  rig.keys.ctrlBreak();
+  EXPECT_TRUE(EndsTheProgram(255, [&] { rig.console.readKey(); }));
   EXPECT_EQ(rig.graphics.left, 1);
   EXPECT_FALSE(rig.surface.isOpen());
   const TextScreen& screen = rig.console.screen();

@@ -11,18 +11,11 @@
 
 #include "console/cp866.h"
 #include "console/program_exit.h"
-#include "plot_support.h"
+#include "support/end_checks.h"
+#include "support/plot_rig.h"
+#include "support/screen_text.h"
 
 namespace {
-
-std::string RowText(const TextScreen& screen, int row) {
-  std::string s;
-  for (int c = 1; c <= TextScreen::kColumns; ++c) {
-    s += static_cast<char>(screen.at(c, row).ch);
-  }
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
 
 TEST(RoundHalfEven32, RoundsToNearestWithHalvesToEvenAndGuardsTheRange) {
   struct Case {
@@ -220,10 +213,9 @@ TEST(LnGPlot, XTicksStandWhereTheDataPutTheirValues) {
 TEST(LnGPlot, OtherKeysChangeNothingAndEscClosesToAnEmptyTextScreen) {
   PlotRig rig;
   rig.console.writeLine("table");
-  rig.keys.keys = {KeyEvent::character('a'), KeyEvent::noCharacter(59),
-                   KeyEvent::character(13), KeyEvent::character(27)};
+  rig.keys.key('a').noCharKey(59).key(13).key(27);
   ShowLnGPlot(rig.surface, rig.console, TypicalRoad());
-  EXPECT_TRUE(rig.keys.keys.empty());
+  EXPECT_TRUE(rig.keys.allUsed());
   // Shown before each of the four blocking reads (the function key's scan
   // code is handed out without a read of its own), the same picture.
   EXPECT_EQ(rig.graphics.presented, 4);
@@ -258,12 +250,7 @@ TEST(LnGPlot, AFailedOpenLeavesTwoLinesUnderTheTableAndEndsWithCode1) {
   rig.console.setColour(9);
   rig.console.writeLineAt(1, 20, "table");
   ASSERT_EQ(rig.console.screen().cursorRow, 21);
-  try {
-    rig.plot(TypicalRoad());
-    ADD_FAILURE() << "the program went on";
-  } catch (const ProgramExit& exit) {
-    EXPECT_EQ(exit.code, 1);
-  }
+  EXPECT_TRUE(EndsTheProgram(1, [&] { rig.plot(TypicalRoad()); }));
   // Both lines reach the display before the program ends, not only the
   // screen model.
   const TextScreen& screen = rig.text.shown;

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "run_road.h"
-#include "support/dialogue.h"
+#include "support/end_checks.h"
 
 namespace {
 
@@ -104,8 +104,7 @@ TEST(BandGap, PointsAreCheckedAgainstThePlottedRange) {
       ++i;
     }
     EnterAndExpect(d, *c.point, *order[i + 1], c.typed, c.blocks);
-    EXPECT_EQ(d.run(), 255);
-    EXPECT_TRUE(d.scriptFinished());
+    EXPECT_TRUE(RunsToTheEnd(d, 255));
   }
 }
 
@@ -126,8 +125,7 @@ TEST(BandGap, NumberAfterARejectedWordIsTakenAtOnce) {
       .key('y');
   // (9 - 7.8) * 0.0001724 / 0.0004 = 0.5172
   d.expect([](const Dialogue::View& v) { ExpectEg(v, "  0.5172"); });
-  EXPECT_EQ(d.run(), 255);
-  EXPECT_TRUE(d.scriptFinished());
+  EXPECT_TRUE(RunsToTheEnd(d, 255));
 }
 
 // Any key but Y at the confirmation: the prompt is written again on the
@@ -149,8 +147,7 @@ TEST(BandGap, DeclinedConfirmationReadsOneRowLower) {
       .type("7.8\r0.0033\r")
       .key('Y');
   d.expect([](const Dialogue::View& v) { ExpectEg(v, "  0.7758"); });
-  EXPECT_EQ(d.run(), 255);
-  EXPECT_TRUE(d.scriptFinished());
+  EXPECT_TRUE(RunsToTheEnd(d, 255));
 }
 
 // 1/T2 equal to the accepted 1/T1 would make Eg's divisor zero: it is
@@ -174,8 +171,7 @@ TEST(BandGap, SecondInverseTemperatureMustDifferFromTheFirst) {
         .key('Y');
     // (9.6 - 7.8) * 0.0001724 / (0.0033 - 0.003) = 1.0344
     d.expect([](const Dialogue::View& v) { ExpectEg(v, "  1.0344"); });
-    EXPECT_EQ(d.run(), 255);
-    EXPECT_TRUE(d.scriptFinished());
+    EXPECT_TRUE(RunsToTheEnd(d, 255));
   }
 }
 
@@ -187,8 +183,7 @@ TEST(BandGap, SwappedLogarithmsGiveANegativeEg) {
   d.expect([](const Dialogue::View& v) {
     EXPECT_EQ(v.row(1), "для работы с другим значением тока I нажмите Enter");
   });
-  EXPECT_EQ(d.run(), 255);
-  EXPECT_TRUE(d.scriptFinished());
+  EXPECT_TRUE(RunsToTheEnd(d, 255));
 }
 
 void ExpectQuestion(const Dialogue::View& v) {
@@ -231,8 +226,7 @@ TEST(BandGap, OnlyTheFirstCharacterOfTheAnswerCounts) {
       d.expect(ExpectQuestion).type("y\r");
       d.expect([](const Dialogue::View& v) { ExpectPrompt(v, kLn1); });
     }
-    EXPECT_EQ(d.run(), 255);
-    EXPECT_TRUE(d.scriptFinished());
+    EXPECT_TRUE(RunsToTheEnd(d, 255));
   }
 }
 
@@ -246,8 +240,7 @@ TEST(BandGap, EmptyAnswerIsRefusedAfterOneMoreLine) {
   d.expect(ExpectAnswerRefused).key(' ');
   d.expect(ExpectQuestion).type("y\r");
   d.expect([](const Dialogue::View& v) { ExpectPrompt(v, kLn1); });
-  EXPECT_EQ(d.run(), 255);
-  EXPECT_TRUE(d.scriptFinished());
+  EXPECT_TRUE(RunsToTheEnd(d, 255));
 }
 
 // A graphics surface that cannot be opened: the two failure lines below
@@ -257,8 +250,7 @@ TEST(BandGap, GraphicsFailureEndsTheProgramWithCodeOne) {
   d.setGraphicsResult(-1);
   road::TypeUpToTable(d, "5", 12);
   d.key(kEsc);
-  EXPECT_EQ(d.run(), 1);
-  EXPECT_TRUE(d.scriptFinished());
+  EXPECT_TRUE(RunsToTheEnd(d, 1));
   Dialogue::View v;
   v.text = &d.lastText();
   EXPECT_EQ(v.row(4), road::kTableRows[0]);

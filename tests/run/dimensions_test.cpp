@@ -6,7 +6,7 @@
 #include <string>
 
 #include "run_road.h"
-#include "support/dialogue.h"
+#include "support/end_checks.h"
 
 namespace {
 
@@ -84,8 +84,7 @@ TEST(Dimensions, ToleranceIsDecidedOnTheStoredValue) {
       d.expect([&](const Dialogue::View& v) { ExpectMessage(v, q); }).key(' ');
       d.expect([&](const Dialogue::View& v) { ExpectPrompt(v, q); });
     }
-    EXPECT_EQ(d.run(), 255);
-    EXPECT_TRUE(d.scriptFinished());
+    EXPECT_TRUE(RunsToTheEnd(d, 255));
   }
 }
 
@@ -98,8 +97,7 @@ TEST(Dimensions, ANumberAfterARejectedWordIsTakenAtOnce) {
     EXPECT_EQ(v.row(3), kA.prompt);
     ExpectPrompt(v, kB);
   });
-  EXPECT_EQ(d.run(), 255);
-  EXPECT_TRUE(d.scriptFinished());
+  EXPECT_TRUE(RunsToTheEnd(d, 255));
 }
 
 TEST(Dimensions, TextAfterAnAcceptedNumberIsDropped) {
@@ -110,8 +108,7 @@ TEST(Dimensions, TextAfterAnAcceptedNumberIsDropped) {
     EXPECT_EQ(v.row(4), "2.7 1.2");
     ExpectPrompt(v, kB);  // b is asked for anew
   });
-  EXPECT_EQ(d.run(), 255);
-  EXPECT_TRUE(d.scriptFinished());
+  EXPECT_TRUE(RunsToTheEnd(d, 255));
 }
 
 // Dimensions within the tolerance but off nominal enter G: with a = 2.705
@@ -123,8 +120,7 @@ TEST(Dimensions, AcceptedOffNominalValuesEnterTheTable) {
   d.expect([](const Dialogue::View& v) {
     EXPECT_EQ(v.at(17, 4, 11), "2125.255161") << v.dump();
   });
-  EXPECT_EQ(d.run(), 255);
-  EXPECT_TRUE(d.scriptFinished());
+  EXPECT_TRUE(RunsToTheEnd(d, 255));
 }
 
 }  // namespace

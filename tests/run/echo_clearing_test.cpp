@@ -8,7 +8,7 @@
 #include <string>
 
 #include "run_road.h"
-#include "support/dialogue.h"
+#include "support/end_checks.h"
 
 namespace {
 
@@ -40,8 +40,7 @@ TEST(EchoClearing, CurrentEntry) {
     EXPECT_EQ(v.row(2), "  Введите значение I в диапазоне от 3 до 10 mA");
     EXPECT_EQ(v.row(3), Blanks(55) + "fghij") << v.dump();
   });
-  EXPECT_EQ(d.run(), 255);
-  EXPECT_TRUE(d.scriptFinished());
+  EXPECT_TRUE(RunsToTheEnd(d, 255));
 }
 
 // The first reading clears 10 cells of its echo after each attempt, the
@@ -62,8 +61,7 @@ TEST(EchoClearing, TemperatureEntryFirstAndLaterReadings) {
     EXPECT_EQ(v.row(19), "     нет -Esc ;да-Enter");
     EXPECT_EQ(v.row(2), Blanks(9) + "0") << v.dump();
   });
-  EXPECT_EQ(d.run(), 255);
-  EXPECT_TRUE(d.scriptFinished());
+  EXPECT_TRUE(RunsToTheEnd(d, 255));
 }
 
 // The mismatch message (columns 40 to 71) is cleared by 38 blanks, up to
@@ -83,8 +81,7 @@ TEST(EchoClearing, TemperatureMismatchMessage) {
   d.expect([](const Dialogue::View& v) {
     EXPECT_EQ(v.row(2), Blanks(77) + "y") << v.dump();
   });
-  EXPECT_EQ(d.run(), 255);
-  EXPECT_TRUE(d.scriptFinished());
+  EXPECT_TRUE(RunsToTheEnd(d, 255));
 }
 
 // The echo of a rejected a on row 4: 32 blanks, then the message from
@@ -104,8 +101,7 @@ TEST(EchoClearing, DimensionEntry) {
     EXPECT_EQ(v.row(3), "     Введите значение \"a\" в mm:   \"2.7\"");
     EXPECT_EQ(v.row(4), Blanks(56) + "ghij") << v.dump();
   });
-  EXPECT_EQ(d.run(), 255);
-  EXPECT_TRUE(d.scriptFinished());
+  EXPECT_TRUE(RunsToTheEnd(d, 255));
 }
 
 // The band-gap question's refusal clears 56 cells of the answer's echo on
@@ -124,8 +120,7 @@ TEST(EchoClearing, BandGapQuestion) {
               "    рассчитывать ширину запрещенной зоны:  Да-y, Нет-n ?");
     EXPECT_EQ(v.row(6), Blanks(56) + "ghij") << v.dump();
   });
-  EXPECT_EQ(d.run(), 255);
-  EXPECT_TRUE(d.scriptFinished());
+  EXPECT_TRUE(RunsToTheEnd(d, 255));
 }
 
 // A word typed for ln1 fails both range tests: the error block, with 32
@@ -146,8 +141,7 @@ TEST(EchoClearing, BandGapPointEntry) {
     EXPECT_EQ(v.row(2), "  Введите значение ln1");
     EXPECT_EQ(v.row(3), Blanks(53) + "defghij") << v.dump();
   });
-  EXPECT_EQ(d.run(), 255);
-  EXPECT_TRUE(d.scriptFinished());
+  EXPECT_TRUE(RunsToTheEnd(d, 255));
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "run_road.h"
-#include "support/dialogue.h"
+#include "support/end_checks.h"
 
 namespace {
 
@@ -39,8 +39,7 @@ void ExpectTemperatureScreen(const Dialogue::View& v) {
 TEST(CurrentEntry, PromptInCyanAtItsPlace) {
   Dialogue d;
   d.expect(ExpectCurrentPrompt);
-  EXPECT_EQ(d.run(), 255);
-  EXPECT_TRUE(d.scriptFinished());
+  EXPECT_TRUE(RunsToTheEnd(d, 255));
 }
 
 // Words that are not numbers, and currents the model cannot compute a run
@@ -67,8 +66,7 @@ TEST(CurrentEntry, RefusedEntriesShowTheMessageAndAskAgain) {
        EXPECT_EQ(v.row(4), "");
      }).key(' ');
     d.expect(ExpectCurrentPrompt);
-    EXPECT_EQ(d.run(), 255);
-    EXPECT_TRUE(d.scriptFinished());
+    EXPECT_TRUE(RunsToTheEnd(d, 255));
   }
 }
 
@@ -95,8 +93,7 @@ TEST(CurrentEntry, AcceptedEntriesStartTheRun) {
           << v.dump();
       EXPECT_EQ(v.row(2), "");  // no mismatch message: 25 was accepted
     });
-    EXPECT_EQ(d.run(), 255);
-    EXPECT_TRUE(d.scriptFinished());
+    EXPECT_TRUE(RunsToTheEnd(d, 255));
   }
 }
 
@@ -108,8 +105,7 @@ TEST(CurrentEntry, LargestMeasurableCurrentsAreAccepted) {
     Dialogue d;
     d.expect(ExpectCurrentPrompt).type(std::string(typed) + "\r");
     d.expect(ExpectTemperatureScreen);
-    EXPECT_EQ(d.run(), 255);
-    EXPECT_TRUE(d.scriptFinished());
+    EXPECT_TRUE(RunsToTheEnd(d, 255));
   }
 }
 
@@ -124,8 +120,7 @@ TEST(CurrentEntry, NumberLeftAfterARejectedWordIsReadWithoutANewLine) {
     EXPECT_EQ(v.at(5, 10, 5), "4.00 ");
     EXPECT_EQ(v.at(20, 10, 5), "6.73 ");  // 4 * 3.58 / 2.12904
   });
-  EXPECT_EQ(d.run(), 255);
-  EXPECT_TRUE(d.scriptFinished());
+  EXPECT_TRUE(RunsToTheEnd(d, 255));
 }
 
 void ExpectRepeatQuestion(const Dialogue::View& v) {
@@ -145,8 +140,7 @@ TEST(RepeatQuestion, EscEndsTheProgramWithCodeZero) {
   road::TypeUpToQuestion(d);
   d.type("n\r");
   d.expect(ExpectRepeatQuestion).key(road::kEsc);
-  EXPECT_EQ(d.run(), 0);
-  EXPECT_TRUE(d.scriptFinished());
+  EXPECT_TRUE(RunsToTheEnd(d, 0));
 }
 
 TEST(RepeatQuestion, AnyOtherKeyStartsANewPass) {
@@ -174,8 +168,7 @@ TEST(RepeatQuestion, AnyOtherKeyStartsANewPass) {
     });
     d.type("3\r");
     d.expect(ExpectTemperatureScreen);
-    EXPECT_EQ(d.run(), 255);
-    EXPECT_TRUE(d.scriptFinished());
+    EXPECT_TRUE(RunsToTheEnd(d, 255));
   }
 }
 

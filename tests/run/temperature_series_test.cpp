@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "run_road.h"
-#include "support/dialogue.h"
+#include "support/end_checks.h"
 
 namespace {
 
@@ -70,8 +70,7 @@ TEST(TemperatureSeries, VoltagesScaleWithTheCurrentTableStaysTheSame) {
       }
       EXPECT_EQ(v.row(n + 4), "");
     });
-    EXPECT_EQ(d.run(), 255);
-    EXPECT_TRUE(d.scriptFinished());
+    EXPECT_TRUE(RunsToTheEnd(d, 255));
   }
 }
 
@@ -118,8 +117,7 @@ TEST(TemperatureSeries, OnlyThePrescribedTemperatureIsAccepted) {
         EXPECT_EQ(v.row(10), "");  // nothing accepted yet
       });
     }
-    EXPECT_EQ(d.run(), 255);
-    EXPECT_TRUE(d.scriptFinished());
+    EXPECT_TRUE(RunsToTheEnd(d, 255));
   }
 }
 
@@ -155,8 +153,7 @@ TEST(TemperatureSeries, RestOfALineServesTheNextEntry) {
           << v.dump();
       for (int r : {2, 3, 4}) EXPECT_EQ(v.row(r), "") << r;
     });
-    EXPECT_EQ(d.run(), 255);
-    EXPECT_TRUE(d.scriptFinished());
+    EXPECT_TRUE(RunsToTheEnd(d, 255));
   }
   {
     SCOPED_TRACE("abc 25: a word counts as 0, then 25 accepted at once");
@@ -168,8 +165,7 @@ TEST(TemperatureSeries, RestOfALineServesTheNextEntry) {
     d.expect([](const Dialogue::View& v) {
       EXPECT_EQ(v.at(35, 10, 5), "25.00") << v.dump();
     });
-    EXPECT_EQ(d.run(), 255);
-    EXPECT_TRUE(d.scriptFinished());
+    EXPECT_TRUE(RunsToTheEnd(d, 255));
   }
   {
     SCOPED_TRACE("25 30: two readings from one line");
@@ -181,8 +177,7 @@ TEST(TemperatureSeries, RestOfALineServesTheNextEntry) {
                 "          8.41")
           << v.dump();
     });
-    EXPECT_EQ(d.run(), 255);
-    EXPECT_TRUE(d.scriptFinished());
+    EXPECT_TRUE(RunsToTheEnd(d, 255));
   }
 }
 
@@ -216,8 +211,7 @@ TEST(TemperatureSeries, TwelfthReadingTakesTwoKeyReads) {
            << v.dump();
      }).key('q');
     d.expect(expectDimensionsAtA);
-    EXPECT_EQ(d.run(), 255);
-    EXPECT_TRUE(d.scriptFinished());
+    EXPECT_TRUE(RunsToTheEnd(d, 255));
   }
   {
     SCOPED_TRACE("one function key");
@@ -227,8 +221,7 @@ TEST(TemperatureSeries, TwelfthReadingTakesTwoKeyReads) {
        EXPECT_EQ(v.row(21), "     для продолжения работы нажмите Enter");
      }).noCharKey(road::kF1);
     d.expect(expectDimensionsAtA);
-    EXPECT_EQ(d.run(), 255);
-    EXPECT_TRUE(d.scriptFinished());
+    EXPECT_TRUE(RunsToTheEnd(d, 255));
   }
   {
     SCOPED_TRACE("80 2.7: the 2.7 answers a");
@@ -245,8 +238,7 @@ TEST(TemperatureSeries, TwelfthReadingTakesTwoKeyReads) {
     d.expect([](const Dialogue::View& v) {
       EXPECT_EQ(v.row(15), road::kTableRows[11]) << v.dump();
     });
-    EXPECT_EQ(d.run(), 255);
-    EXPECT_TRUE(d.scriptFinished());
+    EXPECT_TRUE(RunsToTheEnd(d, 255));
   }
 }
 
@@ -263,8 +255,7 @@ TEST(TemperatureSeries, AnyKeyButEscAsksForTheNextReading) {
       EXPECT_EQ(v.at(35, 10, 5), "35.00") << v.dump();
       EXPECT_EQ(v.at(50, 11, 20), "30.00          6.80 ");
     });
-    EXPECT_EQ(d.run(), 255);
-    EXPECT_TRUE(d.scriptFinished());
+    EXPECT_TRUE(RunsToTheEnd(d, 255));
   }
 }
 

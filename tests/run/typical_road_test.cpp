@@ -6,7 +6,7 @@
 #include <string>
 
 #include "run_road.h"
-#include "support/dialogue.h"
+#include "support/end_checks.h"
 
 namespace {
 
@@ -167,8 +167,7 @@ TEST(TypicalRoad, FromTheCurrentToTheEnd) {
      EXPECT_EQ(v.row(1), "для работы с другим значением тока I нажмите Enter");
    }).key(kEsc);
 
-  EXPECT_EQ(d.run(), 0);
-  EXPECT_TRUE(d.scriptFinished());
+  EXPECT_TRUE(RunsToTheEnd(d, 0));
 }
 
 }  // namespace

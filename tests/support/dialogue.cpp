@@ -1,56 +1,18 @@
 #include "support/dialogue.h"
 
-#include "console/cp866.h"
-#include "console/utf8.h"
 #include "control/program.h"
 
-std::string Utf8FromCp866(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    const auto b = static_cast<std::uint8_t>(c);
-    // Plain ASCII (control codes included) stays as it is, so that texts
-    // compare naturally; only the upper half is mapped.
-    utf8::Append(out, b < 0x80 ? char32_t{b} : cp866::ToUnicode(b));
-  }
-  return out;
-}
-
-std::string Cp866FromUtf8(std::string_view text) {
-  std::string out;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const char32_t u = utf8::Next(text, i);
-    const int code = u < 0x80 ? static_cast<int>(u) : cp866::FromUnicode(u);
-    if (code >= 0) out += static_cast<char>(code);
-  }
-  return out;
-}
-
-std::string Dialogue::View::row(int r) const {
-  std::string s = at(1, r, TextScreen::kColumns);
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
+std::string Dialogue::View::row(int r) const { return RowText(*text, r); }
 
 std::string Dialogue::View::at(int column, int r, int length) const {
-  std::string bytes;
-  for (int c = column; c < column + length && c <= TextScreen::kColumns; ++c) {
-    bytes += static_cast<char>(text->at(c, r).ch);
-  }
-  return Utf8FromCp866(bytes);
+  return CellText(*text, column, r, length);
 }
 
 int Dialogue::View::colourAt(int column, int r) const {
   return text->at(column, r).fg;
 }
 
-std::string Dialogue::View::dump() const {
-  std::string out;
-  for (int r = 1; r <= TextScreen::kRows; ++r) {
-    out += (r < 10 ? " " : "") + std::to_string(r) + "|" + row(r) + "\n";
-  }
-  return out;
-}
+std::string Dialogue::View::dump() const { return ScreenDump(*text); }
 
 Dialogue::Step& Dialogue::current() {
   if (steps_.empty()) steps_.push_back({});
@@ -63,47 +25,45 @@ Dialogue& Dialogue::expect(Check check) {
 }
 
 Dialogue& Dialogue::type(std::string_view utf8) {
-  for (char c : Cp866FromUtf8(utf8)) {
-    current().keys.push_back(KeyEvent::character(static_cast<std::uint8_t>(c)));
-  }
+  current().keys.type(Cp866FromUtf8(utf8));
   return *this;
 }
 
 Dialogue& Dialogue::key(std::uint8_t code) {
-  current().keys.push_back(KeyEvent::character(code));
+  current().keys.key(code);
   return *this;
 }
 
 Dialogue& Dialogue::noCharKey(std::uint8_t scan) {
-  current().keys.push_back(KeyEvent::noCharacter(scan));
+  current().keys.noCharKey(scan);
   return *this;
 }
 
 Dialogue& Dialogue::ctrlBreak() {
-  current().keys.push_back(KeyEvent::breakKey());
+  current().keys.ctrlBreak();
   return *this;
 }
 
 int Dialogue::run() { return RunProgram(*this, *this, *this); }
 
+Dialogue::View Dialogue::view() const {
+  View v;
+  v.text = &lastText_;
+  if (graphicsShown_) {
+    v.pixels = &lastPixels_;
+    v.texts = &lastTexts_;
+  }
+  return v;
+}
+
 KeyEvent Dialogue::readKey() {
   ++reads_;
-  while (pendingPos_ >= pending_.size()) {
+  while (next_ == 0 || steps_[next_ - 1].keys.allUsed()) {
     if (next_ >= steps_.size()) return KeyEvent::breakKey();
     Step& step = steps_[next_++];
-    if (step.check) {
-      View view;
-      view.text = &lastText_;
-      if (graphicsShown_) {
-        view.pixels = &lastPixels_;
-        view.texts = &lastTexts_;
-      }
-      step.check(view);
-    }
-    pending_ = step.keys;
-    pendingPos_ = 0;
+    if (step.check) step.check(view());
   }
-  return pending_[pendingPos_++];
+  return steps_[next_ - 1].keys.readKey();
 }
 
 void Dialogue::presentText(const TextScreen& screen) {

@@ -10,6 +10,8 @@
 #include "console/key_source.h"
 #include "console/text_presenter.h"
 #include "plot/surface_presenter.h"
+#include "support/screen_text.h"
+#include "support/scripted_keys.h"
 
 // A headless frontend driven by a script. Each step is one wait of the
 // program: when the program blocks for its first key, the step's check runs
@@ -57,6 +59,8 @@ class Dialogue : public KeySource,
 
   // Whether every step was used before the program ended.
   bool scriptFinished() const { return next_ == steps_.size(); }
+  std::size_t stepsUsed() const { return next_; }
+  std::size_t steps() const { return steps_.size(); }
   // How many blocking reads the program made.
   int reads() const { return reads_; }
   const TextScreen& lastText() const { return lastText_; }
@@ -77,14 +81,13 @@ class Dialogue : public KeySource,
  private:
   struct Step {
     Check check;
-    std::vector<KeyEvent> keys;
+    ScriptedKeys keys;
   };
   Step& current();
+  View view() const;
 
   std::vector<Step> steps_;
-  std::size_t next_ = 0;
-  std::vector<KeyEvent> pending_;
-  std::size_t pendingPos_ = 0;
+  std::size_t next_ = 0;  // the step after the one whose keys are read
   TextScreen lastText_;
   Framebuffer lastPixels_;
   std::vector<SurfaceText> lastTexts_;
@@ -92,8 +95,3 @@ class Dialogue : public KeySource,
   int graphicsResult_ = 0;
   int reads_ = 0;
 };
-
-// UTF-8 text of a code-page-866 string.
-std::string Utf8FromCp866(std::string_view cp866);
-// Code-page-866 bytes of a UTF-8 string (characters without a code dropped).
-std::string Cp866FromUtf8(std::string_view utf8);

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "console/pc_palette.h"
-#include "plot/plot_support.h"
+#include "support/plot_rig.h"
 #include "support/xvfb_server.h"
 
 #ifndef GRAPHICS_SHOW

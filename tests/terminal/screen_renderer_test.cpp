@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "support/dialogue.h"
+#include "support/screen_text.h"
 #include "vt_model.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "control/program.h"
 #include "platform/window/font8x16.h"
-#include "support/dialogue.h"
+#include "support/screen_text.h"
 
 namespace {
 
@@ -331,13 +331,7 @@ TEST_F(WindowFrontendTest, ClosingTheWindowIsABreakForEveryLaterRead) {
 TEST_F(WindowFrontendTest, WholeProgramEndsByCtrlCWithItsScreenKept) {
   WindowFrontend& w = open();
   int stage = 0;
-  auto row = [&](int r) {
-    std::string s;
-    for (int c = 1; c <= 80; ++c) {
-      s += static_cast<char>(w.lastText().at(c, r).ch);
-    }
-    return Utf8FromCp866(s);
-  };
+  auto row = [&](int r) { return RowText(w.lastText(), r); };
   w.setFrameObserver([&] {
     if (stage == 0 && row(2).find("Введите значение I") != std::string::npos) {
       PushText("abc");

@@ -16,7 +16,7 @@
 
 #include "platform/terminal/graphics_detect.h"
 #include "platform/terminal/terminal_graphics.h"
-#include "plot/plot_support.h"
+#include "support/plot_rig.h"
 
 namespace {
 
