@@ -6,13 +6,18 @@
 #include "control/main_loop.h"
 #include "plot/graph_surface.h"
 
-int RunProgram(KeySource& keys, TextPresenter& text,
-               SurfacePresenter& graphics) {
+RunRecorder& NoRecord() {
+  static RunRecorder nothing;
+  return nothing;
+}
+
+int RunProgram(KeySource& keys, TextPresenter& text, SurfacePresenter& graphics,
+               RunRecorder& recorder) {
   try {
     TextConsole console(keys, text);
     NumberEntry entry(console);
     GraphSurface surface(console, graphics);
-    RunIo io{console, entry, surface};
+    RunIo io{console, entry, surface, recorder};
     MainLoop(io);
   } catch (const ProgramExit& exit) {
     return exit.code;

@@ -3,8 +3,13 @@
 #include "console/key_source.h"
 #include "console/text_presenter.h"
 #include "plot/surface_presenter.h"
+#include "run/run_recorder.h"
+
+// A recorder that keeps nothing: the program as it runs without a record.
+RunRecorder& NoRecord();
 
 // Runs the whole program on the given frontend and returns its exit code.
-// Every way the program ends unwinds to here.
-int RunProgram(KeySource& keys, TextPresenter& text,
-               SurfacePresenter& graphics);
+// Every way the program ends unwinds to here. Each run's values go to
+// `recorder` as the run takes them.
+int RunProgram(KeySource& keys, TextPresenter& text, SurfacePresenter& graphics,
+               RunRecorder& recorder = NoRecord());

@@ -32,7 +32,8 @@ PlotPixel PlotPosition(const PlotPoint& point) {
 }
 
 void ShowLnGPlot(GraphSurface& surface, TextConsole& console,
-                 const std::vector<PlotPoint>& points) {
+                 const std::vector<PlotPoint>& points,
+                 const std::function<void()>& shown) {
   if (surface.open() != 0) {
     console.writeLine(cp866::Encode("Error in graphdetecting"));
     // On: the first drawing below meets the closed surface and ends the
@@ -98,6 +99,7 @@ void ShowLnGPlot(GraphSurface& surface, TextConsole& console,
       100, 400,
       cp866::Encode("для расчета ширины запрещенной зоны нажмите Esc"));
 
+  if (shown) shown();
   console.readKeysUntilEsc();
   surface.close();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "console/extended.h"
@@ -30,8 +31,9 @@ std::int32_t RoundHalfEven32(Extended v);
 PlotPixel PlotPosition(const PlotPoint& point);
 
 // The plot phase: opens the surface, draws the axes, the scale and the
-// broken line through `points` (from the last to the first), waits for Esc
-// and closes the surface. A surface that cannot be opened ends the program
-// with exit code 1.
+// broken line through `points` (from the last to the first), calls `shown`
+// with the picture complete, waits for Esc and closes the surface. A
+// surface that cannot be opened ends the program with exit code 1.
 void ShowLnGPlot(GraphSurface& surface, TextConsole& console,
-                 const std::vector<PlotPoint>& points);
+                 const std::vector<PlotPoint>& points,
+                 const std::function<void()>& shown = {});

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "console/cp866.h"
@@ -135,7 +136,9 @@ void BandGapEvaluation(RunIo& io) {
   c.writeLine(cp866::Encode(" Eg=2*8.62*0.00001*(ln1-ln2)/(1/T2-1/T1)"));
   c.endLine();
   c.write(cp866::Encode("ширина запрещенной зоны Eg="));
-  c.write(FixedFormat(eg, 8, 4));
+  const std::string egText = FixedFormat(eg, 8, 4);
+  io.recorder.bandGapEvaluated({ln1, invT1, ln2, invT2}, egText);
+  c.write(egText);
   c.writeLine(cp866::Encode("эВ"));
   c.endLine();
   c.setColour(10);

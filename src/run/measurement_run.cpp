@@ -10,10 +10,13 @@
 #include "run/temperature_series.h"
 
 void MeasurementRun(RunIo& io, RealValue current) {
+  io.recorder.runStarted(current);
   ReadingSeries series;
   const int n = TemperatureSeries(io, series, current);
   const SampleDimensions dimensions = EnterDimensions(io);
+  io.recorder.dimensionsAccepted(dimensions.a, dimensions.b, dimensions.l);
   DeriveQuantities(series, n, current, dimensions);
+  for (int j = 1; j <= n; ++j) io.recorder.tableRow(j, FormatTableRow(series, j));
   ShowResultsTable(io.console, series, n);
 
   std::vector<PlotPoint> points;
@@ -21,7 +24,8 @@ void MeasurementRun(RunIo& io, RealValue current) {
   for (int j = 1; j <= n; ++j) {
     points.push_back({series.invT[j].value(), series.lnG[j].value()});
   }
-  ShowLnGPlot(io.surface, io.console, points);
+  ShowLnGPlot(io.surface, io.console, points,
+              [&] { io.recorder.plotShown(io.surface.pixels()); });
 
   BandGapEvaluation(io);
 }

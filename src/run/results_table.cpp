@@ -23,6 +23,12 @@ void DeriveQuantities(ReadingSeries& s, int n, RealValue current,
   }
 }
 
+TableRowText FormatTableRow(const ReadingSeries& s, int j) {
+  return {FixedFormat(s.tC[j], 8, 6), FixedFormat(s.G[j], 8, 6),
+          FixedFormat(s.TK[j], 8, 6), FixedFormat(s.invT[j], 8, 6),
+          FixedFormat(s.lnG[j], 8, 6)};
+}
+
 void ShowResultsTable(TextConsole& c, const ReadingSeries& s, int n) {
   const std::string stars(71, '*');
   c.clearScreen();
@@ -35,15 +41,16 @@ void ShowResultsTable(TextConsole& c, const ReadingSeries& s, int n) {
   for (int j = 1; j <= n; ++j) {
     // Values wider than the field are written whole, shifting the rest of
     // the row; the dot runs keep their lengths.
-    c.write(FixedFormat(s.tC[j], 8, 6));
+    const TableRowText row = FormatTableRow(s, j);
+    c.write(row.tC);
     c.write(".......");
-    c.write(FixedFormat(s.G[j], 8, 6));
+    c.write(row.G);
     c.write("...");
-    c.write(FixedFormat(s.TK[j], 8, 6));
+    c.write(row.TK);
     c.write("....");
-    c.write(FixedFormat(s.invT[j], 8, 6));
+    c.write(row.invT);
     c.write(".......");
-    c.write(FixedFormat(s.lnG[j], 8, 6));
+    c.write(row.lnG);
     c.endLine();
   }
   c.setColour(9);

@@ -3,10 +3,12 @@
 #include "console/number_entry.h"
 #include "console/text_console.h"
 #include "plot/graph_surface.h"
+#include "run/run_recorder.h"
 
 // The services every phase of a run talks to.
 struct RunIo {
   TextConsole& console;
   NumberEntry& entry;
   GraphSurface& surface;
+  RunRecorder& recorder;
 };

@@ -92,7 +92,9 @@ int TemperatureSeries(RunIo& io, ReadingSeries& s, RealValue current) {
     const std::string voltage = FixedFormat(s.U[k], 4, 2);
     c.writeLineAt(20, 10, voltage);
     shownVoltageWidth = voltage.size();
-    c.writeLineAt(35, 10, FixedFormat(s.tC[k], 4, 2));
+    const std::string temperature = FixedFormat(s.tC[k], 4, 2);
+    c.writeLineAt(35, 10, temperature);
+    io.recorder.readingTaken(k, temperature, voltage);
   };
 
   EnterTemperature(io, s, 1, {{9, 9, 9}, 10});

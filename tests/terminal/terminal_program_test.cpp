@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -450,12 +451,17 @@ TEST(TerminalProgram, DumbTerminalIsRefused) {
   EXPECT_NE(s.find("EXIT=2\n"), std::string::npos) << s;
 }
 
-TEST(TerminalProgram, NoTerminalGivesOneLineAndExitCode2) {
+TEST(TerminalProgram, NoTerminalSaysSoInRussianThenEnglishAndExitCode2) {
   int status = -1;
   const std::string out = Shell(kProgram + " < /dev/null", &status);
   EXPECT_EQ(status, 2);
-  ASSERT_FALSE(out.empty());
-  EXPECT_EQ(out.find('\n'), out.size() - 1) << out;
+  const std::size_t firstEnd = out.find('\n');
+  ASSERT_NE(firstEnd, std::string::npos) << out;
+  EXPECT_NE(out.substr(0, firstEnd).find("терминал"), std::string::npos) << out;
+  EXPECT_EQ(out.find("bandgap: standard input and output must be a terminal"),
+            firstEnd + 1)
+      << out;
+  EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 2) << out;
   EXPECT_EQ(out.find('\x1b'), std::string::npos) << out;
 }
 

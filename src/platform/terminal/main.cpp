@@ -7,8 +7,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <string>
 
 #include "control/program.h"
+#include "platform/common/program_start.h"
+#include "platform/common/user_message.h"
 #include "platform/terminal/terminal_frontend.h"
 
 namespace {
@@ -18,43 +21,53 @@ namespace {
 constexpr int kInternalError = 70;
 // Exit code when there is no terminal to run in.
 constexpr int kNoTerminal = 2;
+constexpr char kName[] = "bandgap";
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  ProgramStart start(kName, argc, argv);
+  if (const auto code = start.exitCode()) return *code;
   if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
-    std::fputs(
-        "bandgap: standard input and output must be a terminal; start it "
-        "from a terminal window\n",
-        stderr);
+    TellUser(kName,
+             "ввод и вывод должны идти через терминал; запустите программу "
+             "в окне терминала",
+             "standard input and output must be a terminal; start it from a "
+             "terminal window");
     return kNoTerminal;
   }
   const char* term = std::getenv("TERM");
   if (term != nullptr && std::strcmp(term, "dumb") == 0) {
-    std::fputs(
-        "bandgap: this terminal (TERM=dumb) cannot position the cursor; "
-        "start it in a terminal such as xterm\n",
-        stderr);
+    TellUser(kName,
+             "этот терминал (TERM=dumb) не умеет ставить курсор; запустите "
+             "программу в терминале вроде xterm",
+             "this terminal (TERM=dumb) cannot position the cursor; start it "
+             "in a terminal such as xterm");
     return kNoTerminal;
   }
+  if (!start.openRecord()) return kNoTerminal;
 
   TerminalFrontend frontend(STDIN_FILENO, STDOUT_FILENO);
   if (!frontend.start()) {
-    std::fprintf(stderr, "bandgap: cannot set up the terminal: %s\n",
-                 std::strerror(errno));
+    const int error = errno;
+    TellUser(kName,
+             std::string("терминал не настраивается: ") + std::strerror(error),
+             std::string("cannot set up the terminal: ") +
+                 std::strerror(error));
     return kNoTerminal;
   }
   int code = kInternalError;
   try {
-    code = RunProgram(frontend, frontend, frontend);
+    code = RunProgram(frontend, frontend, frontend, start.recorder());
   } catch (const std::exception& e) {
     // The terminal first, so that the message lands below the last screen.
     frontend.shutdown();
-    std::fprintf(stderr, "bandgap: %s\n", e.what());
+    std::fprintf(stderr, "%s: %s\n", kName, e.what());
   } catch (...) {
     frontend.shutdown();
-    std::fputs("bandgap: internal error\n", stderr);
+    std::fprintf(stderr, "%s: internal error\n", kName);
   }
   frontend.shutdown();
+  start.reportLosses();
   return code;
 }

@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "console/program_exit.h"
+#include "console/utf8.h"
 
 namespace {
 
@@ -173,19 +174,34 @@ void TerminalFrontend::showScreen(const TextScreen& screen) {
 void TerminalFrontend::showTooSmallNotice() {
   noticeShown_ = true;
   renderer_.invalidate();
-  std::string text = "Please make the terminal at least " +
-                     std::to_string(ScreenRenderer::kMinColumns) + "x" +
-                     std::to_string(ScreenRenderer::kMinRows) + " (it is " +
-                     std::to_string(size_.columns) + "x" +
-                     std::to_string(size_.rows) + ").";
-  // Broken into lines by hand: whether a terminal wraps at its edge is a
-  // setting.
+  const std::string needed = std::to_string(ScreenRenderer::kMinColumns) +
+                             "x" + std::to_string(ScreenRenderer::kMinRows);
+  const std::string now =
+      std::to_string(size_.columns) + "x" + std::to_string(size_.rows);
+  // Russian as the screens are, then English.
+  const std::string lines[] = {
+      "Увеличьте окно терминала хотя бы до " + needed + " (сейчас " + now +
+          ").",
+      "Please make the terminal at least " + needed + " (it is " + now + ")."};
+  // Broken into lines by hand, by characters: whether a terminal wraps at
+  // its edge is a setting.
   std::string out = "\x1b[0m\x1b[H\x1b[2J";
-  const std::size_t width =
-      static_cast<std::size_t>(size_.columns > 1 ? size_.columns - 1 : 1);
-  for (std::size_t at = 0; at < text.size(); at += width) {
-    if (at > 0) out += "\r\n";
-    out += text.substr(at, width);
+  const int width = size_.columns > 1 ? size_.columns - 1 : 1;
+  bool first = true;
+  for (const std::string& text : lines) {
+    int column = 0;
+    if (!first) out += "\r\n";
+    first = false;
+    for (std::size_t at = 0; at < text.size();) {
+      const std::size_t start = at;
+      utf8::Next(text, at);
+      if (column == width) {
+        out += "\r\n";
+        column = 0;
+      }
+      out.append(text, start, at - start);
+      ++column;
+    }
   }
   out += "\x1b[?25h";
   WriteAll(out_, out);

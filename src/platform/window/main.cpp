@@ -8,17 +8,20 @@
 #include <string>
 
 #include "control/program.h"
+#include "platform/common/program_start.h"
+#include "platform/common/user_message.h"
 #include "platform/window/window_frontend.h"
 #include "platform/window/window_setup.h"
 
 namespace {
 constexpr int kCannotRunHere = 2;
+constexpr char kName[] = "bandgap-window";
 
-int Run() {
+int Run(ProgramStart& start) {
   SdlVideo video;
   if (!video.ok()) {
-    std::fprintf(stderr, "bandgap-window: cannot use the display: %s\n",
-                 video.error().c_str());
+    TellUser(kName, "дисплей недоступен: " + video.error(),
+             "cannot use the display: " + video.error());
     return kCannotRunHere;
   }
   const WindowFrontend::Options options = WindowFrontend::fittingTheDisplay();
@@ -27,32 +30,37 @@ int Run() {
   {
     WindowFrontend frontend(options);
     if (!frontend.ok()) {
-      std::fprintf(stderr, "bandgap-window: cannot open a window: %s\n",
-                   frontend.error().c_str());
+      TellUser(kName, "окно не открывается: " + frontend.error(),
+               "cannot open a window: " + frontend.error());
       return kCannotRunHere;
     }
-    code = RunProgram(frontend, frontend, frontend);
+    code = RunProgram(frontend, frontend, frontend, start.recorder());
     finalText = FinalScreenText(frontend.lastText());
   }  // the window closes here, before the report
   // The window is gone with what it showed; whoever started the program
   // still sees why it ended ("^C", a failure).
   std::fputs(finalText.c_str(), stderr);
+  start.reportLosses();
   return code;
 }
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  ProgramStart start(kName, argc, argv);
+  if (const auto code = start.exitCode()) return *code;
   SDL_SetMainReady();
   if (!DisplayAvailable(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
                         std::getenv("SDL_VIDEODRIVER"))) {
-    std::fputs(
-        "bandgap-window: no display to open a window on (neither DISPLAY nor "
-        "WAYLAND_DISPLAY is set); the terminal program is bandgap\n",
-        stderr);
+    TellUser(kName,
+             "нет дисплея, на котором открыть окно (не заданы ни DISPLAY, ни "
+             "WAYLAND_DISPLAY); программа для терминала - bandgap",
+             "no display to open a window on (neither DISPLAY nor "
+             "WAYLAND_DISPLAY is set); the terminal program is bandgap");
     return kCannotRunHere;
   }
+  if (!start.openRecord()) return kCannotRunHere;
   try {
-    return Run();
+    return Run(start);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "bandgap-window: %s\n", e.what());
     return EXIT_FAILURE;

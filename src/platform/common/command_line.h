@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// What the command line asks for:
+//   program [--record DIR]     (also --record=DIR)
+//   program -h | --help
+//   program --version
+struct CommandLine {
+  enum class Action { Run, Help, Version, Refuse };
+  Action action = Action::Run;
+  std::string recordFolder;  // empty: no --record given
+  // For Refuse: the one line that says what is wrong, without the
+  // program's name.
+  std::string problem;
+};
+
+// Reads the arguments after the program's name, in order; the first that
+// decides (--help, --version or a mistake) wins. `russian` picks the
+// language of the problem line.
+CommandLine ParseCommandLine(const std::vector<std::string_view>& arguments,
+                             std::string_view program, bool russian);
+
+// Whether the user's locale (LC_ALL, LC_MESSAGES, LANG, the first that is
+// set) is a Russian one; each argument may be null.
+bool LocaleIsRussian(const char* lcAll, const char* lcMessages,
+                     const char* lang);
+
+// --help and --version for `program` ("bandgap" or "bandgap-window").
+std::string HelpText(std::string_view program, bool russian);
+std::string VersionText(std::string_view program);

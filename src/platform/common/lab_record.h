@@ -1,0 +1,59 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/common/record_sink.h"
+#include "run/run_recorder.h"
+
+// The record a student hands in: for each run, run-NNN.csv with what the
+// run took (rewritten whole after each value, so a run cut short keeps
+// what it had) and run-NNN.png with the plot. NNN follows the highest
+// number already in the sink. A file that cannot be written never stops
+// the exercise: the loss is kept for lossReport.
+class LabRecord final : public RunRecorder {
+ public:
+  explicit LabRecord(RecordSink& sink) : sink_(sink) {}
+
+  void runStarted(RealValue current) override;
+  void readingTaken(int k, std::string_view tC, std::string_view U) override;
+  void dimensionsAccepted(RealValue a, RealValue b, RealValue l) override;
+  void tableRow(int j, const TableRowText& row) override;
+  void plotShown(const Framebuffer& pixels) override;
+  void bandGapEvaluated(const PlotReadings& points,
+                        std::string_view eg) override;
+
+  // What could not be written, file by file, in Russian and in English;
+  // empty when every file holds all it should.
+  std::string lossReport(std::string_view program) const;
+
+  // The CSV's first line.
+  static constexpr std::string_view kHeader =
+      "section,n,quantity,value,unit\n";
+
+ private:
+  // A file of a run and how much of it the sink holds.
+  struct FileState {
+    std::string name;
+    int linesWanted = 0;  // the CSV's lines; 1 for the picture
+    int linesWritten = 0;
+    int error = 0;  // errno of the first failure
+  };
+
+  void addLine(std::string_view section, int n, std::string_view quantity,
+               std::string_view value, std::string_view unit);
+  void publishCsv();
+  std::string fileName(std::string_view extension) const;
+  // Gives up a failure to the state instead of to the run.
+  template <typename Step>
+  void guarded(FileState& file, Step step);
+
+  RecordSink& sink_;
+  int number_ = 0;        // of the run in hand; 0 before the first
+  bool claimed_ = false;  // its CSV name is ours
+  std::string csv_;
+  int lines_ = 0;
+  std::vector<FileState> files_;  // of all runs, in order
+  std::size_t csvFile_ = 0;       // index of the CSV of the run in hand
+};

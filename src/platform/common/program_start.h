@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "run/run_recorder.h"
+
+class DirectorySink;
+class LabRecord;
+
+// What a main settles before its frontend touches the terminal or the
+// display: the command line (--help, --version, mistakes), then the record
+// folder (--record DIR, or BANDGAP_RECORD), made and checked.
+class ProgramStart {
+ public:
+  ProgramStart(std::string_view program, int argc, const char* const* argv);
+  ~ProgramStart();
+  ProgramStart(const ProgramStart&) = delete;
+  ProgramStart& operator=(const ProgramStart&) = delete;
+
+  // Set when the program ends here, with what it has said already written:
+  // 0 after --help or --version, 2 for a bad command line or a record
+  // folder that cannot be written to.
+  std::optional<int> exitCode() const { return exitCode_; }
+
+  // Makes and checks the record folder, if one is asked for. False, with
+  // the reason written, when it cannot be written to: exit code 2.
+  bool openRecord();
+
+  // Where the runs go: the record, or nothing.
+  RunRecorder& recorder();
+  // Once the frontend has put everything back: what the record could not
+  // write, on standard error.
+  void reportLosses() const;
+
+ private:
+  std::string program_;
+  std::optional<int> exitCode_;
+  std::string recordFolder_;
+  std::unique_ptr<DirectorySink> sink_;
+  std::unique_ptr<LabRecord> record_;
+};
