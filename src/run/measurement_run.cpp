@@ -16,7 +16,8 @@ void MeasurementRun(RunIo& io, RealValue current) {
   const SampleDimensions dimensions = EnterDimensions(io);
   io.recorder.dimensionsAccepted(dimensions.a, dimensions.b, dimensions.l);
   DeriveQuantities(series, n, current, dimensions);
-  for (int j = 1; j <= n; ++j) io.recorder.tableRow(j, FormatTableRow(series, j));
+  for (int j = 1; j <= n; ++j)
+    io.recorder.tableRow(j, FormatTableRow(series, j));
   ShowResultsTable(io.console, series, n);
 
   std::vector<PlotPoint> points;

@@ -58,14 +58,14 @@ int DirectorySink::Prepare(const std::string& folder) {
     const std::string level = folder.substr(0, at);
     if (mkdir(level.c_str(), 0777) != 0 && errno != EEXIST) return errno;
   }
-  struct stat st{};
+  struct stat st {};
   if (stat(folder.c_str(), &st) != 0) return errno;
   if (!S_ISDIR(st.st_mode)) return ENOTDIR;
   // Only making a file shows that one can be made (a read-only mount,
   // permissions that do not hold for root, a full disk).
   const std::string probe = folder + "/" + TemporaryName("probe");
-  const int fd = open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                      0600);
+  const int fd =
+      open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (fd < 0) return errno;
   close(fd);
   unlink(probe.c_str());

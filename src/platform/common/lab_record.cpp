@@ -187,14 +187,14 @@ std::string LabRecord::lossReport(std::string_view program) const {
                  std::to_string(f.linesWritten) + " из " +
                  std::to_string(f.linesWanted) + ru;
       english += "  " + f.name + ": " + std::to_string(f.linesWritten) +
-                 " of " + std::to_string(f.linesWanted) + " lines written" +
-                 en;
+                 " of " + std::to_string(f.linesWanted) + " lines written" + en;
     } else {
       russian += "  " + f.name + ": не записан" + ru;
       english += "  " + f.name + ": not written" + en;
     }
   }
   if (russian.empty()) return {};
-  return TwoLanguages(program, "не всё записано в папку результатов:\n" + russian,
+  return TwoLanguages(program,
+                      "не всё записано в папку результатов:\n" + russian,
                       "the record is incomplete:\n" + english);
 }

@@ -29,8 +29,7 @@ class LabRecord final : public RunRecorder {
   std::string lossReport(std::string_view program) const;
 
   // The CSV's first line.
-  static constexpr std::string_view kHeader =
-      "section,n,quantity,value,unit\n";
+  static constexpr std::string_view kHeader = "section,n,quantity,value,unit\n";
 
  private:
   // A file of a run and how much of it the sink holds.

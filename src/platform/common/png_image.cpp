@@ -24,8 +24,8 @@ void PutChunk(std::string& out, std::string_view type, std::string_view data) {
   out += type;
   out += data;
   const auto* bytes = reinterpret_cast<const Bytef*>(out.data() + start);
-  const uLong crc = crc32(crc32(0, nullptr, 0), bytes,
-                          static_cast<uInt>(out.size() - start));
+  const uLong crc =
+      crc32(crc32(0, nullptr, 0), bytes, static_cast<uInt>(out.size() - start));
   PutBigEndian(out, static_cast<std::uint32_t>(crc));
 }
 
@@ -73,8 +73,8 @@ std::string EncodePng(const Framebuffer& fb) {
   std::string header;
   PutBigEndian(header, static_cast<std::uint32_t>(width));
   PutBigEndian(header, static_cast<std::uint32_t>(height));
-  header += '\x04';  // bits per pixel
-  header += '\x03';  // indexed colour
+  header += '\x04';                // bits per pixel
+  header += '\x03';                // indexed colour
   header += std::string(3, '\0');  // deflate, adaptive filters, no interlace
 
   std::string palette;

@@ -17,9 +17,8 @@ constexpr int kBadCommandLine = 2;
 ProgramStart::ProgramStart(std::string_view program, int argc,
                            const char* const* argv)
     : program_(program) {
-  const bool russian = LocaleIsRussian(std::getenv("LC_ALL"),
-                                       std::getenv("LC_MESSAGES"),
-                                       std::getenv("LANG"));
+  const bool russian = LocaleIsRussian(
+      std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
   std::vector<std::string_view> arguments;
   for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
   CommandLine line = ParseCommandLine(arguments, program, russian);

@@ -50,10 +50,10 @@ int main(int argc, char** argv) {
   TerminalFrontend frontend(STDIN_FILENO, STDOUT_FILENO);
   if (!frontend.start()) {
     const int error = errno;
-    TellUser(kName,
-             std::string("терминал не настраивается: ") + std::strerror(error),
-             std::string("cannot set up the terminal: ") +
-                 std::strerror(error));
+    TellUser(
+        kName,
+        std::string("терминал не настраивается: ") + std::strerror(error),
+        std::string("cannot set up the terminal: ") + std::strerror(error));
     return kNoTerminal;
   }
   int code = kInternalError;

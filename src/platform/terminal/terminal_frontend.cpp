@@ -174,8 +174,8 @@ void TerminalFrontend::showScreen(const TextScreen& screen) {
 void TerminalFrontend::showTooSmallNotice() {
   noticeShown_ = true;
   renderer_.invalidate();
-  const std::string needed = std::to_string(ScreenRenderer::kMinColumns) +
-                             "x" + std::to_string(ScreenRenderer::kMinRows);
+  const std::string needed = std::to_string(ScreenRenderer::kMinColumns) + "x" +
+                             std::to_string(ScreenRenderer::kMinRows);
   const std::string now =
       std::to_string(size_.columns) + "x" + std::to_string(size_.rows);
   // Russian as the screens are, then English.
