@@ -465,4 +465,184 @@ TEST(TerminalProgram, NoTerminalSaysSoInRussianThenEnglishAndExitCode2) {
   EXPECT_EQ(out.find('\x1b'), std::string::npos) << out;
 }
 
+// ---- the command line and the lab record
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The record files in `dir`, hidden ones included, sorted.
+std::string Listing(const std::string& dir) {
+  return Shell("ls -A " + Quote(dir));
+}
+
+int Lines(const std::string& text) {
+  return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+TEST(TerminalProgram, CommandLineIsAnsweredBeforeTheTerminalIsTouched) {
+  const struct {
+    const char* arguments;
+    int status;
+    const char* output;  // the whole output, or its start for the help
+    bool whole;
+  } cases[] = {
+      {"--help", 0, "Usage: bandgap [--record DIR]\n", false},
+      {"-h", 0, "Usage: bandgap [--record DIR]\n", false},
+      {"--bogus", 2,
+       "bandgap: unknown option '--bogus'; see 'bandgap --help'\n", true},
+      {"--record", 2,
+       "bandgap: a folder must follow the option '--record'; see 'bandgap "
+       "--help'\n",
+       true},
+      {"results", 2,
+       "bandgap: unexpected argument 'results'; see 'bandgap --help'\n", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    int status = -1;
+    // No terminal here: the command line is dealt with first.
+    const std::string out = Shell(
+        "LC_ALL=C " + kProgram + " " + c.arguments + " < /dev/null", &status);
+    EXPECT_EQ(status, c.status);
+    if (c.whole) {
+      EXPECT_EQ(out, c.output);
+    } else {
+      EXPECT_EQ(out.substr(0, std::string(c.output).size()), c.output) << out;
+    }
+  }
+  int status = -1;
+  EXPECT_TRUE(
+      std::regex_match(Shell(kProgram + " --version < /dev/null", &status),
+                       std::regex("bandgap [0-9]+\\.[0-9]+\\.[0-9]+\n")));
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(Shell("LANG=ru_RU.UTF-8 " + kProgram + " --help").substr(0, 26),
+            "Использование");
+
+  // In a terminal: one line where the shell left the cursor, nothing
+  // cleared, the modes as they were.
+  Tmux t(80, 25, "LC_ALL=C " + kProgram + " --bogus");
+  ASSERT_TRUE(t.waitForText("EXIT=")) << t.screen();
+  EXPECT_EQ(t.row(1),
+            "bandgap: unknown option '--bogus'; see 'bandgap --help'");
+  EXPECT_EQ(t.row(2), "EXIT=2");
+  ExpectSaneTerminal(t);
+}
+
+TEST(TerminalProgram, UnwritableRecordFolderIsRefusedBeforeTheScreen) {
+  const std::string dir = TempPath("refused");
+  Shell("mkdir -p " + Quote(dir) + " && echo x > " + Quote(dir + "/file"));
+  // A folder below a plain file can never be made.
+  Tmux t(
+      80, 25,
+      "cd " + Quote(dir) + " && LC_ALL=C " + kProgram + " --record file/runs");
+  ASSERT_TRUE(t.waitForText("EXIT=")) << t.screen();
+  EXPECT_EQ(t.row(1),
+            "bandgap: в папку результатов file/runs записать нельзя: это не "
+            "папка")
+      << t.screen();
+  EXPECT_EQ(t.row(2),
+            "bandgap: cannot write to the record folder file/runs: Not a "
+            "directory");
+  EXPECT_EQ(t.row(3), "EXIT=2");
+  ExpectSaneTerminal(t);
+  Shell("rm -rf " + Quote(dir));
+}
+
+TEST(TerminalProgram, CtrlCInTheReadingsKeepsTheReadingsSoFar) {
+  const std::string dir = TempPath("record");
+  Tmux t(80, 25, kProgram + " --record " + Quote(dir));
+  ASSERT_TRUE(t.waitForText(kPrompt)) << t.screen();
+  t.text("5\r25\r30\r");
+  ASSERT_TRUE(t.waitForText("нет -Esc")) << t.screen();
+  t.text("\r35\r");
+  ASSERT_TRUE(t.waitForText("5.54")) << t.screen();
+  t.keys("C-c");
+  ASSERT_TRUE(t.waitForText("EXIT=255")) << t.screen();
+  EXPECT_EQ(Listing(dir), "run-001.csv\n");
+  EXPECT_EQ(ReadFile(dir + "/run-001.csv"),
+            "section,n,quantity,value,unit\n"
+            "run,,I,5.000000,mA\n"
+            "reading,1,t,25.00,°C\nreading,1,U,8.41,V\n"
+            "reading,2,t,30.00,°C\nreading,2,U,6.80,V\n"
+            "reading,3,t,35.00,°C\nreading,3,U,5.54,V\n");
+  Shell("rm -rf " + Quote(dir));
+}
+
+TEST(TerminalProgram, TwoProgramsRecordIntoOneFolder) {
+  const std::string dir = TempPath("shared");
+  // One told by its option, one by the variable a lab sets once.
+  Tmux a(80, 25, kProgram + " --record " + Quote(dir));
+  Tmux b(80, 25, "BANDGAP_RECORD=" + Quote(dir) + " " + kProgram);
+  ASSERT_TRUE(a.waitForText(kPrompt)) << a.screen();
+  ASSERT_TRUE(b.waitForText(kPrompt)) << b.screen();
+  a.text("5\r");
+  b.text("7\r");
+  ASSERT_TRUE(ReachRepeatQuestion(a)) << a.screen();
+  ASSERT_TRUE(ReachRepeatQuestion(b)) << b.screen();
+  a.keys("Escape");
+  b.keys("Escape");
+  ASSERT_TRUE(a.waitForText("EXIT=0")) << a.screen();
+  ASSERT_TRUE(b.waitForText("EXIT=0")) << b.screen();
+
+  EXPECT_EQ(Listing(dir),
+            "run-001.csv\nrun-001.png\nrun-002.csv\nrun-002.png\n");
+  std::string currents;
+  for (const char* name : {"run-001", "run-002"}) {
+    const std::string csv = ReadFile(dir + "/" + name + ".csv");
+    EXPECT_EQ(Lines(csv), 1 + 1 + 4 + 3 + 10) << csv;  // no Eg: declined
+    const std::size_t at = csv.find("run,,I,");
+    ASSERT_NE(at, std::string::npos) << csv;
+    currents += csv.substr(at + 7, csv.find('\n', at) - at - 7) + " ";
+    EXPECT_EQ(ReadFile(dir + "/" + name + ".png").substr(0, 8),
+              "\x89PNG\r\n\x1a\n");
+  }
+  EXPECT_TRUE(currents == "5.000000,mA 7.000000,mA " ||
+              currents == "7.000000,mA 5.000000,mA ")
+      << currents;
+  Shell("rm -rf " + Quote(dir));
+}
+
+TEST(TerminalProgram, AFullDiskLeavesTheExerciseAloneAndIsReportedAfterIt) {
+  // A tmpfs with one page left, in a mount namespace of the program's
+  // own: the CSV's first version fits, the next one (written beside it)
+  // and the picture do not.
+  const std::string dir = TempPath("full");
+  Shell("mkdir -p " + Quote(dir));
+  const std::string setup = "mount -t tmpfs -o size=16k tmpfs " + Quote(dir) +
+                            " && head -c 12288 /dev/zero > " +
+                            Quote(dir + "/filler") + " && " + kProgram +
+                            " --record " + Quote(dir);
+  int status = -1;
+  Shell("unshare -rm true", &status);
+  if (status != 0) GTEST_SKIP() << "no mount namespace to make a small disk in";
+  Tmux t(80, 25, "unshare -rm sh -c " + Quote(setup));
+  ASSERT_TRUE(t.waitForText(kPrompt)) << t.screen();
+  t.text("5\r");
+  ASSERT_TRUE(ReachRepeatQuestion(t)) << t.screen();
+  EXPECT_EQ(t.row(1), kRepeat);
+  t.keys("Escape");
+  ASSERT_TRUE(t.waitForText("EXIT=0")) << t.screen();
+  const std::string s = t.screen();
+  const std::size_t ru =
+      s.find("bandgap: не всё записано в папку результатов:");
+  const std::size_t en = s.find("bandgap: the record is incomplete:");
+  ASSERT_NE(ru, std::string::npos) << s;
+  ASSERT_NE(en, std::string::npos) << s;
+  EXPECT_LT(s.find(kExitLine), ru) << s;  // after the last screen
+  EXPECT_LT(ru, en);
+  EXPECT_NE(
+      s.find("run-001.csv: 2 of 19 lines written (No space left on device)"),
+      std::string::npos)
+      << s;
+  EXPECT_NE(s.find("run-001.png: not written (No space left on device)"),
+            std::string::npos)
+      << s;
+  ExpectSaneTerminal(t);
+  Shell("rmdir " + Quote(dir));
+}
+
 }  // namespace

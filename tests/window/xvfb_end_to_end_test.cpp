@@ -264,9 +264,82 @@ TEST_F(XvfbEndToEnd, RussianLayoutTypesCyrillicAndKeepsTheCtrlKeys) {
   EXPECT_NE(report.find("mA\n7^C\n"), std::string::npos) << report;
 }
 
+TEST_F(XvfbEndToEnd, RecordKeepsTheReadingsOfARunCutShort) {
+  const std::string errors = dir_ + "/bandgap-window-record-stderr.txt";
+  const std::string record = dir_ + "/bandgap-window-record";
+  std::system(("rm -rf '" + record + "'").c_str());
+  program_ =
+      Spawn({BANDGAP_WINDOW_EXECUTABLE, "--record", record}, display_, errors);
+  std::string window;
+  ASSERT_TRUE(findWindow(window)) << ReadFile(errors);
+  tool("xdotool windowfocus " + window);
+  ASSERT_TRUE(eventuallyShows(3, 2, 0x82, 0x00AAAA)) << ReadFile(errors);
+  tool("xdotool type --delay 30 '5'");
+  tool("xdotool key Return");
+  // "введите температуру ..." in white at (5,1).
+  ASSERT_TRUE(eventuallyShows(5, 1, 0xA2, 0xFFFFFF)) << ReadFile(errors);
+  tool("xdotool type --delay 30 '25'");
+  tool("xdotool key Return");
+  ASSERT_TRUE(eventuallyShows(20, 10, '8', 0xFFFFFF));  // U = 8.41
+  tool("xdotool key ctrl+c");
+  EXPECT_EQ(WaitForExit(program_, std::chrono::seconds(10)), 255)
+      << ReadFile(errors);
+  program_ = -1;
+  EXPECT_EQ(ReadFile(record + "/run-001.csv"),
+            "section,n,quantity,value,unit\nrun,,I,5.000000,mA\n"
+            "reading,1,t,25.00,°C\nreading,1,U,8.41,V\n");
+  std::system(("rm -rf '" + record + "'").c_str());
+}
+
+TEST_F(XvfbEndToEnd, UnwritableRecordFolderIsRefusedBeforeAWindowOpens) {
+  const std::string errors = dir_ + "/bandgap-window-refused.txt";
+  const std::string file = dir_ + "/bandgap-window-plain-file";
+  std::ofstream(file) << "x";
+  program_ =
+      Spawn({BANDGAP_WINDOW_EXECUTABLE, "--record", file}, display_, errors);
+  EXPECT_EQ(WaitForExit(program_, std::chrono::seconds(10)), 2);
+  program_ = -1;
+  const std::string said = ReadFile(errors);
+  EXPECT_EQ(said.find("bandgap-window: в папку результатов "), 0u) << said;
+  EXPECT_NE(said.find("\nbandgap-window: cannot write to the record folder "),
+            std::string::npos)
+      << said;
+  EXPECT_TRUE(tool("xdotool search --name '^bandgap$'").empty());
+  std::remove(file.c_str());
+}
+
 }  // namespace
 
 namespace {
+
+// The command line is answered before any display is looked for.
+TEST(WindowProgram, CommandLineNeedsNoDisplay) {
+  const struct {
+    std::vector<std::string> arguments;
+    int status;
+    const char* start;
+  } cases[] = {
+      {{"--help"}, 0, "Usage: bandgap-window [--record DIR]\n"},
+      {{"--version"}, 0, "bandgap-window "},
+      {{"--bogus"},
+       2,
+       "bandgap-window: unknown option '--bogus'; see 'bandgap-window "
+       "--help'\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments[0]);
+    const std::string out =
+        ::testing::TempDir() + "/bandgap-window-command-line.txt";
+    std::vector<std::string> argv{BANDGAP_WINDOW_EXECUTABLE};
+    argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+    setenv("LC_ALL", "C", 1);
+    const pid_t pid = Spawn(argv, "", out);
+    unsetenv("LC_ALL");
+    EXPECT_EQ(WaitForExit(pid, std::chrono::seconds(10)), c.status);
+    const std::string said = ReadFile(out);
+    EXPECT_EQ(said.substr(0, std::string(c.start).size()), c.start) << said;
+  }
+}
 
 // Without a display SDL would quietly open an invisible window; the program
 // says why it cannot run instead.
