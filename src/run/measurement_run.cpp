@@ -16,8 +16,9 @@ void MeasurementRun(RunIo& io, RealValue current) {
   const SampleDimensions dimensions = EnterDimensions(io);
   io.recorder.dimensionsAccepted(dimensions.a, dimensions.b, dimensions.l);
   DeriveQuantities(series, n, current, dimensions);
-  for (int j = 1; j <= n; ++j)
-    io.recorder.tableRow(j, FormatTableRow(series, j));
+  std::vector<TableRowText> rows;
+  for (int j = 1; j <= n; ++j) rows.push_back(FormatTableRow(series, j));
+  io.recorder.tableShown(rows);
   ShowResultsTable(io.console, series, n);
 
   std::vector<PlotPoint> points;

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/real_value.h"
 #include "plot/framebuffer.h"
@@ -40,8 +41,8 @@ class RunRecorder {
   // The accepted sample dimensions a, b and l (mm).
   virtual void dimensionsAccepted(RealValue /*a*/, RealValue /*b*/,
                                   RealValue /*l*/) {}
-  // Row j of the results table.
-  virtual void tableRow(int /*j*/, const TableRowText& /*row*/) {}
+  // The rows of the results table, from reading 1 on.
+  virtual void tableShown(const std::vector<TableRowText>& /*rows*/) {}
   // The plot as the graphics surface holds it while it is shown.
   virtual void plotShown(const Framebuffer& /*pixels*/) {}
   // The accepted points and Eg (eV) as the result line shows it.

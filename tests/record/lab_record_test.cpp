@@ -335,13 +335,13 @@ TEST(LabRecord, AFullDiskNeverDisturbsTheExerciseAndIsReportedOnce) {
     const char* report;
   };
   const Case cases[] = {
-      // Full after the current and the first reading's two lines.
+      // Full after the current and the first two readings.
       {3, 0,
        "bandgap: не всё записано в папку результатов:\n"
-       "bandgap:   run-001.csv: записано строк 4 из 31 (нет места на диске)\n"
+       "bandgap:   run-001.csv: записано строк 6 из 31 (нет места на диске)\n"
        "bandgap:   run-001.png: не записан (нет места на диске)\n"
        "bandgap: the record is incomplete:\n"
-       "bandgap:   run-001.csv: 4 of 31 lines written (No space left on "
+       "bandgap:   run-001.csv: 6 of 31 lines written (No space left on "
        "device)\n"
        "bandgap:   run-001.png: not written (No space left on device)\n"},
       // Full from the start: the number cannot even be claimed.

@@ -59,6 +59,15 @@ void LabRecord::guarded(FileState& file, Step step) {
   }
 }
 
+template <typename AddLines>
+void LabRecord::file(AddLines addLines) {
+  if (number_ == 0) return;  // values before any run: nothing to file
+  guarded(files_[csvFile_], [&] {
+    addLines();
+    publishCsv();
+  });
+}
+
 void LabRecord::runStarted(RealValue current) {
   int highest = 0;
   for (const std::string& name : sink_.names()) {
@@ -71,54 +80,62 @@ void LabRecord::runStarted(RealValue current) {
   lines_ = 1;
   csvFile_ = files_.size();
   files_.push_back({fileName("csv")});
-  addLine("run", 0, "I", Stored(current), "mA");
+  file([&] { addLine("run", 0, "I", Stored(current), "mA"); });
 }
 
 void LabRecord::readingTaken(int k, std::string_view tC, std::string_view U) {
-  addLine("reading", k, "t", WithoutBlanks(tC), "°C");
-  addLine("reading", k, "U", WithoutBlanks(U), "V");
+  file([&] {
+    addLine("reading", k, "t", WithoutBlanks(tC), "°C");
+    addLine("reading", k, "U", WithoutBlanks(U), "V");
+  });
 }
 
 void LabRecord::dimensionsAccepted(RealValue a, RealValue b, RealValue l) {
-  addLine("dimensions", 0, "a", Stored(a), "mm");
-  addLine("dimensions", 0, "b", Stored(b), "mm");
-  addLine("dimensions", 0, "l", Stored(l), "mm");
+  file([&] {
+    addLine("dimensions", 0, "a", Stored(a), "mm");
+    addLine("dimensions", 0, "b", Stored(b), "mm");
+    addLine("dimensions", 0, "l", Stored(l), "mm");
+  });
 }
 
-void LabRecord::tableRow(int j, const TableRowText& row) {
-  addLine("table", j, "t", WithoutBlanks(row.tC), "°C");
-  addLine("table", j, "G", WithoutBlanks(row.G), "1/(Ohm*m)");
-  addLine("table", j, "T", WithoutBlanks(row.TK), "K");
-  addLine("table", j, "1/T", WithoutBlanks(row.invT), "1/K");
-  addLine("table", j, "lnG", WithoutBlanks(row.lnG), "");
+void LabRecord::tableShown(const std::vector<TableRowText>& rows) {
+  file([&] {
+    int j = 0;
+    for (const TableRowText& row : rows) {
+      ++j;
+      addLine("table", j, "t", WithoutBlanks(row.tC), "°C");
+      addLine("table", j, "G", WithoutBlanks(row.G), "1/(Ohm*m)");
+      addLine("table", j, "T", WithoutBlanks(row.TK), "K");
+      addLine("table", j, "1/T", WithoutBlanks(row.invT), "1/K");
+      addLine("table", j, "lnG", WithoutBlanks(row.lnG), "");
+    }
+  });
 }
 
 void LabRecord::bandGapEvaluated(const PlotReadings& p, std::string_view eg) {
-  addLine("points", 0, "ln1", Stored(p.ln1), "");
-  addLine("points", 0, "1/T1", Stored(p.invT1), "1/K");
-  addLine("points", 0, "ln2", Stored(p.ln2), "");
-  addLine("points", 0, "1/T2", Stored(p.invT2), "1/K");
-  addLine("result", 0, "Eg", WithoutBlanks(eg), "eV");
+  file([&] {
+    addLine("points", 0, "ln1", Stored(p.ln1), "");
+    addLine("points", 0, "1/T1", Stored(p.invT1), "1/K");
+    addLine("points", 0, "ln2", Stored(p.ln2), "");
+    addLine("points", 0, "1/T2", Stored(p.invT2), "1/K");
+    addLine("result", 0, "Eg", WithoutBlanks(eg), "eV");
+  });
 }
 
 void LabRecord::addLine(std::string_view section, int n,
                         std::string_view quantity, std::string_view value,
                         std::string_view unit) {
-  if (number_ == 0) return;  // values before any run: nothing to file
-  guarded(files_[csvFile_], [&] {
-    csv_ += section;
-    csv_ += ',';
-    if (n > 0) csv_ += std::to_string(n);
-    csv_ += ',';
-    csv_ += quantity;
-    csv_ += ',';
-    csv_ += value;
-    csv_ += ',';
-    csv_ += unit;
-    csv_ += '\n';
-    ++lines_;
-    publishCsv();
-  });
+  csv_ += section;
+  csv_ += ',';
+  if (n > 0) csv_ += std::to_string(n);
+  csv_ += ',';
+  csv_ += quantity;
+  csv_ += ',';
+  csv_ += value;
+  csv_ += ',';
+  csv_ += unit;
+  csv_ += '\n';
+  ++lines_;
 }
 
 void LabRecord::publishCsv() {

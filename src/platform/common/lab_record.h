@@ -19,7 +19,7 @@ class LabRecord final : public RunRecorder {
   void runStarted(RealValue current) override;
   void readingTaken(int k, std::string_view tC, std::string_view U) override;
   void dimensionsAccepted(RealValue a, RealValue b, RealValue l) override;
-  void tableRow(int j, const TableRowText& row) override;
+  void tableShown(const std::vector<TableRowText>& rows) override;
   void plotShown(const Framebuffer& pixels) override;
   void bandGapEvaluated(const PlotReadings& points,
                         std::string_view eg) override;
@@ -40,6 +40,10 @@ class LabRecord final : public RunRecorder {
     int error = 0;  // errno of the first failure
   };
 
+  // Adds lines to the CSV, then puts the new version in the sink: once per
+  // call of the run, which comes before the next wait for a key.
+  template <typename AddLines>
+  void file(AddLines addLines);
   void addLine(std::string_view section, int n, std::string_view quantity,
                std::string_view value, std::string_view unit);
   void publishCsv();
