@@ -16,10 +16,9 @@ void MeasurementRun(RunIo& io, RealValue current) {
   const SampleDimensions dimensions = EnterDimensions(io);
   io.recorder.dimensionsAccepted(dimensions.a, dimensions.b, dimensions.l);
   DeriveQuantities(series, n, current, dimensions);
-  std::vector<TableRowText> rows;
-  for (int j = 1; j <= n; ++j) rows.push_back(FormatTableRow(series, j));
+  const std::vector<TableRowText> rows = TableRows(series, n);
   io.recorder.tableShown(rows);
-  ShowResultsTable(io.console, series, n);
+  ShowResultsTable(io.console, rows);
 
   std::vector<PlotPoint> points;
   points.reserve(static_cast<std::size_t>(n));

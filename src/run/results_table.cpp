@@ -23,13 +23,17 @@ void DeriveQuantities(ReadingSeries& s, int n, RealValue current,
   }
 }
 
-TableRowText FormatTableRow(const ReadingSeries& s, int j) {
-  return {FixedFormat(s.tC[j], 8, 6), FixedFormat(s.G[j], 8, 6),
-          FixedFormat(s.TK[j], 8, 6), FixedFormat(s.invT[j], 8, 6),
-          FixedFormat(s.lnG[j], 8, 6)};
+std::vector<TableRowText> TableRows(const ReadingSeries& s, int n) {
+  std::vector<TableRowText> rows;
+  for (int j = 1; j <= n; ++j) {
+    rows.push_back({FixedFormat(s.tC[j], 8, 6), FixedFormat(s.G[j], 8, 6),
+                    FixedFormat(s.TK[j], 8, 6), FixedFormat(s.invT[j], 8, 6),
+                    FixedFormat(s.lnG[j], 8, 6)});
+  }
+  return rows;
 }
 
-void ShowResultsTable(TextConsole& c, const ReadingSeries& s, int n) {
+void ShowResultsTable(TextConsole& c, const std::vector<TableRowText>& rows) {
   const std::string stars(71, '*');
   c.clearScreen();
   c.setColour(7);
@@ -38,10 +42,9 @@ void ShowResultsTable(TextConsole& c, const ReadingSeries& s, int n) {
       cp866::Encode("*ТЕМПЕРАТУРА,°С * G,1/Om*m *ТЕМПЕРАТУРА,K "
                     "*ЗНАЧЕНИЕ 1/T * ЗНАЧЕНИЕ LNG*"));
   c.writeLine(stars);
-  for (int j = 1; j <= n; ++j) {
+  for (const TableRowText& row : rows) {
     // Values wider than the field are written whole, shifting the rest of
     // the row; the dot runs keep their lengths.
-    const TableRowText row = FormatTableRow(s, j);
     c.write(row.tC);
     c.write(".......");
     c.write(row.G);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "console/real_value.h"
 #include "console/text_console.h"
 #include "run/dimensions_entry.h"
@@ -11,8 +13,9 @@
 void DeriveQuantities(ReadingSeries& series, int n, RealValue current,
                       const SampleDimensions& dimensions);
 
-// Row j of the table, each value as the table shows it.
-TableRowText FormatTableRow(const ReadingSeries& series, int j);
+// The table's rows for readings 1..n, each value as the table shows it.
+std::vector<TableRowText> TableRows(const ReadingSeries& series, int n);
 
-// The table of readings 1..n; waits for Esc.
-void ShowResultsTable(TextConsole& console, const ReadingSeries& series, int n);
+// The table screen with `rows`; waits for Esc.
+void ShowResultsTable(TextConsole& console,
+                      const std::vector<TableRowText>& rows);
