@@ -60,19 +60,19 @@ TEST(CommandLine, OptionsAndMistakes) {
       {{"--record"},
        Action::Refuse,
        "",
-       "a folder must follow the option '--record'; see 'bandgap --help'"},
+       "option '--record' needs a folder; see 'bandgap --help'"},
       {{"--record", ""},
        Action::Refuse,
        "",
-       "a folder must follow the option '--record'; see 'bandgap --help'"},
+       "option '--record' needs a folder; see 'bandgap --help'"},
       {{"--record="},
        Action::Refuse,
        "",
-       "a folder must follow the option '--record'; see 'bandgap --help'"},
+       "option '--record' needs a folder; see 'bandgap --help'"},
       {{"--version=2"},
        Action::Refuse,
        "",
-       "the option takes no value '--version'; see 'bandgap --help'"},
+       "option '--version' takes no value; see 'bandgap --help'"},
   };
   for (const auto& c : cases) {
     std::string shown;

@@ -495,7 +495,7 @@ TEST(TerminalProgram, CommandLineIsAnsweredBeforeTheTerminalIsTouched) {
       {"--bogus", 2,
        "bandgap: unknown option '--bogus'; see 'bandgap --help'\n", true},
       {"--record", 2,
-       "bandgap: a folder must follow the option '--record'; see 'bandgap "
+       "bandgap: option '--record' needs a folder; see 'bandgap "
        "--help'\n",
        true},
       {"results", 2,

@@ -6,27 +6,39 @@ namespace {
 
 constexpr std::string_view kRecord = "--record";
 
-std::string Problem(bool russian, std::string_view program,
-                    std::string_view russianText, std::string_view englishText,
+// A mistake in one language: the words before and after the argument.
+struct Words {
+  std::string_view before;
+  std::string_view after;
+};
+
+std::string Problem(bool russian, std::string_view program, Words ru, Words en,
                     std::string_view argument) {
-  std::string line;
+  const std::string a(argument);
+  const std::string p(program);
   if (russian) {
-    line = std::string(russianText) + " «" + std::string(argument) +
-           "»; справка: " + std::string(program) + " --help";
-  } else {
-    line = std::string(englishText) + " '" + std::string(argument) +
-           "'; see '" + std::string(program) + " --help'";
+    return std::string(ru.before) + "«" + a + "»" + std::string(ru.after) +
+           "; справка: " + p + " --help";
   }
-  return line;
+  return std::string(en.before) + "'" + a + "'" + std::string(en.after) +
+         "; see '" + p + " --help'";
 }
+
+constexpr Words kUnknownRu{"неизвестный параметр ", ""};
+constexpr Words kUnknownEn{"unknown option ", ""};
+constexpr Words kExtraRu{"лишний аргумент ", ""};
+constexpr Words kExtraEn{"unexpected argument ", ""};
+constexpr Words kNoFolderRu{"после ", " нужна папка"};
+constexpr Words kNoFolderEn{"option ", " needs a folder"};
+constexpr Words kNoValueRu{"параметр ", " без значения"};
+constexpr Words kNoValueEn{"option ", " takes no value"};
 
 }  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string_view>& arguments,
                              std::string_view program, bool russian) {
   CommandLine line;
-  auto refuse = [&](std::string_view ru, std::string_view en,
-                    std::string_view argument) {
+  auto refuse = [&](Words ru, Words en, std::string_view argument) {
     line.action = CommandLine::Action::Refuse;
     line.problem = Problem(russian, program, ru, en, argument);
     return line;
@@ -35,7 +47,7 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& arguments,
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string_view a = arguments[i];
     if (optionsEnded || a.empty() || a[0] != '-' || a == "-") {
-      return refuse("лишний аргумент", "unexpected argument", a);
+      return refuse(kExtraRu, kExtraEn, a);
     }
     if (a == "--") {
       optionsEnded = true;
@@ -47,21 +59,18 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& arguments,
       return line;
     } else if (a == kRecord) {
       if (i + 1 == arguments.size() || arguments[i + 1].empty()) {
-        return refuse("нужна папка после параметра",
-                      "a folder must follow the option", a);
+        return refuse(kNoFolderRu, kNoFolderEn, a);
       }
       line.recordFolder = std::string(arguments[++i]);
     } else if (a.substr(0, kRecord.size() + 1) == "--record=") {
       if (a.size() == kRecord.size() + 1) {
-        return refuse("нужна папка после параметра",
-                      "a folder must follow the option", kRecord);
+        return refuse(kNoFolderRu, kNoFolderEn, kRecord);
       }
       line.recordFolder = std::string(a.substr(kRecord.size() + 1));
     } else if (a.substr(0, 7) == "--help=" || a.substr(0, 10) == "--version=") {
-      return refuse("параметр без значения", "the option takes no value",
-                    a.substr(0, a.find('=')));
+      return refuse(kNoValueRu, kNoValueEn, a.substr(0, a.find('=')));
     } else {
-      return refuse("неизвестный параметр", "unknown option", a);
+      return refuse(kUnknownRu, kUnknownEn, a);
     }
   }
   return line;
