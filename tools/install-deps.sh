@@ -7,7 +7,7 @@ packages="g++ cmake ninja-build libsdl2-dev zlib1g-dev"
 if [ "${1:-}" = "test" ]; then
   packages="$packages libgtest-dev libgmock-dev libbenchmark-dev tmux xvfb \
     xterm xdotool imagemagick x11-apps clang clang-tidy clang-format \
-    libclang-rt-14-dev python3 kitty"
+    libclang-rt-14-dev python3 kitty dpkg-dev file lintian"
 fi
 
 missing=""

@@ -1,7 +1,10 @@
 #!/bin/sh
 # Builds everything and runs every check: formatting, the test suite with
-# g++, the fuzzers for a bounded time, clang-tidy, and the test suite again
-# under AddressSanitizer and UndefinedBehaviorSanitizer (clang).
+# g++, the fuzzers for a bounded time, clang-tidy, the test suite again
+# under AddressSanitizer and UndefinedBehaviorSanitizer (clang) and in
+# Release builds of g++ and clang, and the Debian package: built with
+# Debian's compiler flags, checked by lintian, installed, run and removed.
+# Warnings are errors here (BANDGAP_WERROR).
 set -eu
 cd "$(dirname "$0")/.."
 tools/install-deps.sh test
@@ -17,13 +20,14 @@ clang-format --dry-run --Werror $sources
 
 echo "== g++ build and tests"
 cmake -S . -B build -G Ninja -DCMAKE_CXX_COMPILER=g++ -DBANDGAP_TESTS=ON \
-  -DBANDGAP_BENCHMARKS=ON >/dev/null
+  -DBANDGAP_BENCHMARKS=ON -DBANDGAP_WERROR=ON >/dev/null
 cmake --build build -j "$jobs"
 ctest --test-dir build -j "$jobs" --output-on-failure --timeout 300
 
 echo "== fuzzers (${fuzz_seconds}s each)"
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
-  -DBANDGAP_FUZZ=ON -DBANDGAP_TESTS=OFF -DBANDGAP_WINDOW=OFF >/dev/null
+  -DBANDGAP_FUZZ=ON -DBANDGAP_TESTS=OFF -DBANDGAP_WINDOW=OFF \
+  -DBANDGAP_WERROR=ON >/dev/null
 cmake --build build-fuzz -j "$jobs"
 for fuzzer in build-fuzz/fuzz/*_fuzz; do
   "$fuzzer" -max_total_time="$fuzz_seconds" -print_final_stats=0 2>&1 | tail -n 3
@@ -31,7 +35,7 @@ done
 
 echo "== clang with AddressSanitizer and UBSan"
 cmake -S . -B build-asan -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
-  -DBANDGAP_SANITIZE=ON -DBANDGAP_TESTS=ON >/dev/null
+  -DBANDGAP_SANITIZE=ON -DBANDGAP_TESTS=ON -DBANDGAP_WERROR=ON >/dev/null
 cmake --build build-asan -j "$jobs"
 
 echo "== clang-tidy"
@@ -43,3 +47,17 @@ run-clang-tidy -quiet -p build-asan -j "$jobs" \
 echo "== sanitized tests"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan -j "$jobs" --output-on-failure --timeout 300
+
+for compiler in g++ clang++; do
+  echo "== Release build with $compiler and tests"
+  cmake -S . -B "build-release-$compiler" -G Ninja \
+    -DCMAKE_CXX_COMPILER="$compiler" -DCMAKE_BUILD_TYPE=Release \
+    -DBANDGAP_WERROR=ON >/dev/null
+  cmake --build "build-release-$compiler" -j "$jobs"
+  ctest --test-dir "build-release-$compiler" -j "$jobs" --output-on-failure \
+    --timeout 300
+done
+
+echo "== Debian package"
+BANDGAP_JOBS=$jobs tools/package.sh -DBANDGAP_WERROR=ON
+tools/test-package.sh build-deb/bandgap_*.deb

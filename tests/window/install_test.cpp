@@ -1,5 +1,6 @@
 // `cmake --install` of this build into a scratch prefix, looked at as a
-// desktop's menu would: both programs, the entry, and the icon it names.
+// desktop's menu and man would: both programs, the entry, the icon it
+// names, the manual pages and the copyright file.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -63,6 +64,21 @@ TEST(Install, BothProgramsAndADesktopEntryWithItsIcon) {
   EXPECT_TRUE(IsFile(theme + "scalable/apps/" + icon + ".svg"));
   // The size every icon theme must have.
   EXPECT_TRUE(IsFile(theme + "48x48/apps/" + icon + ".png"));
+
+  // The manual pages of both, with this build's version, and the copyright
+  // file with the fonts' notice.
+  for (const char* page : {"bandgap", "bandgap-window"}) {
+    const std::string path = prefix + "/share/man/man1/" + page + ".1";
+    const std::string text = IsFile(path + ".gz") ? "gzip -dc '" + path + ".gz'"
+                                                  : "cat '" + path + "'";
+    ASSERT_EQ(Shell(text, output), 0) << page << ": " << output;
+    EXPECT_NE(output.find(std::string(".TH ")), std::string::npos) << page;
+    EXPECT_NE(output.find("bandgap " BANDGAP_VERSION), std::string::npos)
+        << page;
+  }
+  ASSERT_EQ(Shell("cat '" + prefix + "/share/doc/bandgap/copyright'", output),
+            0);
+  EXPECT_NE(output.find("u_vga16.bdf"), std::string::npos);
 
   // Not even a hint: one with two main categories puts the program in two
   // menus.

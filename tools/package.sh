@@ -1,0 +1,26 @@
+#!/bin/sh
+# Builds the Debian package as a Debian package build would: the compiler
+# and linker flags of dpkg-buildflags (fortify, stack protector, relro, bind
+# now, PIE), the install prefix /usr, then `cpack -G DEB` and lintian.
+# The package lands in build-deb/. Extra arguments go to cmake.
+set -eu
+cd "$(dirname "$0")/.."
+build=build-deb
+
+DEB_BUILD_MAINT_OPTIONS=hardening=+all
+export DEB_BUILD_MAINT_OPTIONS
+cxxflags="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
+ldflags=$(dpkg-buildflags --get LDFLAGS)
+
+rm -f "$build"/bandgap_*.deb
+CXXFLAGS="$cxxflags" LDFLAGS="$ldflags" cmake -S . -B "$build" -G Ninja \
+  -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=/usr -DBANDGAP_TESTS=OFF \
+  -DBANDGAP_WINDOW=ON "$@" >/dev/null
+cmake --build "$build" -j "${BANDGAP_JOBS:-$(nproc)}"
+(cd "$build" && cpack -G DEB >/dev/null)
+deb=$(ls "$build"/bandgap_*.deb)
+echo "$deb"
+# Errors fail the build; warnings are shown.
+lintian --fail-on error --display-level '>=warning' "$deb" 2>&1 |
+  grep -v 'running with root privileges' || true
+lintian --fail-on error "$deb" >/dev/null 2>&1
