@@ -50,18 +50,10 @@ installed=yes
 while read -r f; do [ -e "$f" ] || fail "$f was not installed"; done <"$work/files"
 
 echo "== bandgap --version"
-rc=0
-/usr/bin/bandgap --version </dev/null >"$work/version" 2>&1 || rc=$?
-if [ $rc -eq 0 ]; then
-  grep -qF "$version" "$work/version" ||
-    fail "--version does not show $version: $(cat "$work/version")"
-elif grep -qF -- "--version" "$work/version" || ! grep -q . "$work/version" ||
-  grep -q "must be a terminal" "$work/version"; then
-  # A program without the option takes it for a run and needs a terminal.
-  echo "skipped: this bandgap does not know --version yet"
-else
-  fail "--version exits with $rc: $(cat "$work/version")"
-fi
+/usr/bin/bandgap --version </dev/null >"$work/version" 2>&1 ||
+  fail "--version: $(cat "$work/version")"
+grep -qxF "bandgap $version" "$work/version" ||
+  fail "--version does not show $version: $(cat "$work/version")"
 
 echo "== bandgap in a pseudo-terminal"
 tmux_() { tmux -u -L "$tmux_socket" -f /dev/null "$@"; }
