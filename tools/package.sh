@@ -21,6 +21,7 @@ cmake --build "$build" -j "${BANDGAP_JOBS:-$(nproc)}"
 deb=$(ls "$build"/bandgap_*.deb)
 echo "$deb"
 # Errors fail the build; warnings are shown.
-lintian --fail-on error --display-level '>=warning' "$deb" 2>&1 |
-  grep -v 'running with root privileges' || true
-lintian --fail-on error "$deb" >/dev/null 2>&1
+rc=0
+lintian --fail-on error "$deb" >"$build/lintian.log" 2>&1 || rc=$?
+grep -v 'running with root privileges' "$build/lintian.log" || true
+exit $rc
