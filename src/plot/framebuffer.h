@@ -36,4 +36,15 @@ struct SurfaceText {
   int y = 0;
   std::uint8_t colour = 15;
   std::string text;  // code page 866
+  // The tick the text labels, where it labels one (-1: none): a frontend
+  // that moves texts to a coarser grid than the pixels keeps a label level
+  // with its tick's row (tickY) or starting at its tick's column (tickX),
+  // as the pixels show it.
+  int tickX = -1;
+  int tickY = -1;
+
+  bool operator==(const SurfaceText& o) const {
+    return x == o.x && y == o.y && colour == o.colour && text == o.text &&
+           tickX == o.tickX && tickY == o.tickY;
+  }
 };

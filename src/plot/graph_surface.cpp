@@ -149,7 +149,8 @@ void GraphSurface::setTextStyle() {
   requireOpen();
 }
 
-void GraphSurface::textAt(int x, int y, std::string_view text) {
+void GraphSurface::textAt(int x, int y, std::string_view text, int tickX,
+                          int tickY) {
   requireOpen();
   long long cellX = x;
   for (const char c : text) {
@@ -168,5 +169,5 @@ void GraphSurface::textAt(int x, int y, std::string_view text) {
     }
     cellX += 8;
   }
-  texts_.push_back(SurfaceText{x, y, colour_, std::string(text)});
+  texts_.push_back(SurfaceText{x, y, colour_, std::string(text), tickX, tickY});
 }

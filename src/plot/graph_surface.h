@@ -33,7 +33,10 @@ class GraphSurface : public DisplayOwner {
   void moveTo(int x, int y);
   void lineTo(int x, int y);
   void setTextStyle();
-  void textAt(int x, int y, std::string_view text);  // code page 866
+  // Text in code page 866 from (x, y), its top-left corner; the label of
+  // the tick at tickX or tickY where it is one (see SurfaceText).
+  void textAt(int x, int y, std::string_view text, int tickX = -1,
+              int tickY = -1);
 
   const Framebuffer& pixels() const { return pixels_; }
   const std::vector<SurfaceText>& texts() const { return texts_; }

@@ -70,7 +70,7 @@ void ShowLnGPlot(GraphSurface& surface, TextConsole& console,
       cp866::Encode("8.86"), cp866::Encode("9.26"), cp866::Encode("9.66")};
   int k = 0;
   for (const auto& label : kYLabels) {
-    surface.textAt(5, maxY - 239 - 40 * k, label);
+    surface.textAt(5, maxY - 239 - 40 * k, label, -1, maxY - 245 - 40 * k);
     ++k;
   }
   static constexpr auto kXLabels = {
@@ -79,7 +79,7 @@ void ShowLnGPlot(GraphSurface& surface, TextConsole& console,
       cp866::Encode("0.00320"), cp866::Encode("0.00328")};
   k = 0;
   for (const auto& label : kXLabels) {
-    surface.textAt(95 + 80 * k, maxY - 190, label);
+    surface.textAt(95 + 80 * k, maxY - 190, label, 100 + 80 * k);
     ++k;
   }
 

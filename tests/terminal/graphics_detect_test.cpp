@@ -91,7 +91,8 @@ TEST(DetectTest, RepliesAndWindowSizeChooseTheMode) {
     }
     ASSERT_EQ(ch.writes.size(), 1u) << "all queries in one write";
     const std::string& q = ch.writes[0];
-    EXPECT_EQ(q.find("\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\"), 0u);
+    EXPECT_NE(q.find("\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\"),
+              std::string::npos);
     EXPECT_EQ(q.substr(q.size() - 3), "\x1b[c") << "the DA closes the queries";
     EXPECT_EQ(q.find("\x1b[14t") != std::string::npos, c.size.pixelWidth == 0);
     EXPECT_TRUE(ch.returned.empty()) << "replies are not keys";

@@ -31,7 +31,7 @@ TEST(TerminalGraphicsTest, AsksOnceAndRedrawsOnlyOnChangeOrResize) {
   g.present(fb, {});
   ASSERT_EQ(ch.writes.size(), afterEnter + 1)
       << "the same picture is written once";
-  EXPECT_TRUE(Has(ch.writes.back(), "\x1b[H\x1bP"));
+  EXPECT_TRUE(Has(ch.writes.back(), "\x1bP"));
   fb.set(100, 100, 9);
   g.present(fb, {});
   EXPECT_EQ(ch.writes.size(), afterEnter + 2);

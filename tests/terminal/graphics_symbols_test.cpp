@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -48,8 +49,9 @@ Screen Replay(const std::string& s, int cols, int rows) {
       }
       const char final = s[j];
       if (final == 'H') {
-        y = params[0] - 1;
-        x = (params.size() > 1 ? params[1] : 1) - 1;
+        // An empty or zero parameter is the first row or column.
+        y = std::max(params[0], 1) - 1;
+        x = (params.size() > 1 ? std::max(params[1], 1) : 1) - 1;
       } else if (final == 'm') {
         for (int p : params) {
           if (p == 0) {

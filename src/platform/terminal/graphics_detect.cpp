@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "platform/terminal/escape_sequences.h"
+
 namespace {
 
 bool StartsWith(std::string_view s, std::string_view prefix) {
@@ -31,9 +33,9 @@ std::vector<int> Numbers(std::string_view params) {
 // Where the device attributes reply, the last one asked for, ends (one
 // past its 'c'), or npos while it has not come in full.
 std::size_t DeviceAttributesEnd(std::string_view s) {
-  for (std::size_t at = s.find("\x1b[?"); at != std::string_view::npos;
-       at = s.find("\x1b[?", at + 1)) {
-    std::size_t i = at + 3;
+  for (std::size_t at = s.find(vt::kPrivateReply); at != std::string_view::npos;
+       at = s.find(vt::kPrivateReply, at + 1)) {
+    std::size_t i = at + vt::kPrivateReply.size();
     while (i < s.size() && ((s[i] >= '0' && s[i] <= '9') || s[i] == ';')) ++i;
     if (i < s.size() && s[i] == 'c') return i + 1;
   }
@@ -47,7 +49,9 @@ bool Contains(std::string_view s, std::string_view part) {
 // Whether the terminal has begun answering: a reply of its own kind (a
 // string or a private report) or an escape sequence still open at the end.
 bool RepliesBegun(std::string_view s) {
-  if (Contains(s, "\x1b_") || Contains(s, "\x1b[?")) return true;
+  if (Contains(s, vt::kApc) || Contains(s, vt::kDcs) ||
+      Contains(s, vt::kPrivateReply))
+    return true;
   const std::size_t esc = s.rfind('\x1b');
   if (esc == std::string_view::npos) return false;
   const std::string_view tail = s.substr(esc + 1);
@@ -57,6 +61,20 @@ bool RepliesBegun(std::string_view s) {
     if (tail[i] >= 0x40 && tail[i] <= 0x7E) return false;  // final byte
   }
   return true;
+}
+
+// Whether a DECRQSS reply reports the 24-bit background the query set,
+// in either of the forms terminals write it (colons or semicolons, with or
+// without the empty colour space).
+bool ReportsDirectColour(std::string_view body) {
+  if (!StartsWith(body, "1$r")) return false;
+  std::string sgr;
+  for (const char c : body.substr(3)) {
+    const char d = c == ':' ? ';' : c;
+    if (d == ';' && !sgr.empty() && sgr.back() == ';') continue;
+    sgr += d;
+  }
+  return Contains(sgr, "48;2;1;2;3");
 }
 
 }  // namespace
@@ -71,15 +89,17 @@ std::string ParseReplies(std::string_view s, GraphicsAbilities& abilities,
       continue;
     }
     const char kind = s[i + 1];
-    if (kind == '_') {
-      // APC: the kitty graphics reply, up to ST.
-      const std::size_t end = s.find("\x1b\\", i + 2);
+    if (kind == '_' || kind == 'P') {
+      // APC, the kitty graphics reply, or DCS, the SGR report: up to ST.
+      const std::size_t end = s.find(vt::kSt, i + 2);
       if (end == std::string_view::npos) break;  // cut off: drop the rest
       const std::string_view body = s.substr(i + 2, end - i - 2);
-      if (StartsWith(body, "G") && Contains(body, "i=31") &&
+      if (kind == '_' && StartsWith(body, "G") && Contains(body, "i=31") &&
           Contains(body, ";OK"))
         abilities.kitty = true;
-      i = end + 2;
+      if (kind == 'P' && ReportsDirectColour(body))
+        abilities.colours.depth = ColourDepth::Direct;
+      i = end + vt::kSt.size();
       continue;
     }
     if (kind == '[') {
@@ -136,6 +156,11 @@ GraphicsAbilities DetectGraphics(TerminalChannel& channel) {
   GraphicsAbilities abilities;
   const std::string term = channel.environment("TERM");
   const std::string program = channel.environment("TERM_PROGRAM");
+  // A terminal (or the multiplexer it runs) that takes 24-bit colours says
+  // so here.
+  const std::string colourTerm = channel.environment("COLORTERM");
+  if (colourTerm == "truecolor" || colourTerm == "24bit")
+    abilities.colours.depth = ColourDepth::Direct;
 
   // A multiplexer passes neither query nor image through to the terminal
   // outside, and keeps its own picture of the cells, so symbols it is.
@@ -145,10 +170,12 @@ GraphicsAbilities DetectGraphics(TerminalChannel& channel) {
     return abilities;
   // The Linux console has no pixels to offer, would print the kitty query
   // as text, and its font has the half blocks but neither braille nor
-  // sextants.
+  // sextants. Its 16 colours can be set to the PC's, 24-bit ones it has
+  // not.
   if (term == "linux") {
     abilities.symbols = SymbolStyle::Blocks;
     abilities.boldBright = true;
+    abilities.colours = {ColourDepth::Ansi16, true};
     return abilities;
   }
   // These draw sextants themselves, whatever the font.
@@ -157,12 +184,16 @@ GraphicsAbilities DetectGraphics(TerminalChannel& channel) {
     abilities.symbols = SymbolStyle::Sextants;
 
   const TerminalChannel::Size size = channel.size();
-  std::string query = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";
-  if (size.pixelWidth <= 0 || size.pixelHeight <= 0) query += "\x1b[14t";
-  query += "\x1b[?2;1;0S";
+  std::string query;
+  if (abilities.colours.depth != ColourDepth::Direct)
+    query += vt::kAskDirectColour;
+  query += vt::kAskKittyGraphics;
+  if (size.pixelWidth <= 0 || size.pixelHeight <= 0)
+    query += vt::kAskWindowPixels;
+  query += vt::kAskSixelLimit;
   // Every terminal answers the device attributes, and answers in order, so
   // this reply closes the wait for all of them.
-  query += "\x1b[c";
+  query += vt::kAskDeviceAttributes;
   channel.writeOut(query);
   const auto answeredInFull = [](std::string_view s) {
     return DeviceAttributesEnd(s) != std::string_view::npos;
@@ -206,27 +237,53 @@ GraphicsLayout ChooseLayout(const GraphicsAbilities& abilities,
   layout.symbols.rows = std::max(1, size.rows);
   layout.symbols.style = abilities.symbols;
   layout.symbols.boldBright = abilities.boldBright;
-
-  int width = size.pixelWidth > 0 ? size.pixelWidth : abilities.pixelWidth;
-  int height = size.pixelHeight > 0 ? size.pixelHeight : abilities.pixelHeight;
+  layout.symbols.depth = abilities.colours.depth;
   if (!abilities.kitty && !abilities.sixel) return layout;
-  if (width < surfaceWidth || height < surfaceHeight) return layout;
+  if (surfaceWidth <= 0 || surfaceHeight <= 0) return layout;
 
-  if (abilities.kitty) {
-    layout.mode = GraphicsMode::Kitty;
-  } else {
-    layout.mode = GraphicsMode::Sixel;
+  // The window's pixels, no more than its cells can hold: a terminal (or a
+  // pseudo-terminal) may say anything.
+  const int columns = layout.symbols.columns;
+  const int rows = layout.symbols.rows;
+  const int areaWidth =
+      std::min(size.pixelWidth > 0 ? size.pixelWidth : abilities.pixelWidth,
+               columns * kMaxCellWidth);
+  const int areaHeight =
+      std::min(size.pixelHeight > 0 ? size.pixelHeight : abilities.pixelHeight,
+               rows * kMaxCellHeight);
+  int width = areaWidth;
+  int height = areaHeight;
+  if (abilities.sixel && !abilities.kitty) {
     // A sixel image larger than the terminal takes is cut or refused.
     if (abilities.sixelMaxWidth > 0)
       width = std::min(width, abilities.sixelMaxWidth);
     if (abilities.sixelMaxHeight > 0)
       height = std::min(height, abilities.sixelMaxHeight);
-    if (width < surfaceWidth || height < surfaceHeight) {
-      layout.mode = GraphicsMode::Symbols;
-      return layout;
-    }
   }
+  if (width < surfaceWidth || height < surfaceHeight) return layout;
+
+  layout.mode = abilities.kitty ? GraphicsMode::Kitty : GraphicsMode::Sixel;
   layout.scale =
-      std::max(1, std::min(width / surfaceWidth, height / surfaceHeight));
+      std::min({kMaxScale, width / surfaceWidth, height / surfaceHeight});
+  // Centred on whole pixels of the window; a picture can only start in a
+  // cell, so the cell and the offset into it.
+  const int cellWidth = std::max(1, areaWidth / columns);
+  const int cellHeight = std::max(1, areaHeight / rows);
+  const int left = (areaWidth - surfaceWidth * layout.scale) / 2;
+  const int top = (areaHeight - surfaceHeight * layout.scale) / 2;
+  layout.place = {left / cellWidth + 1, top / cellHeight + 1, left % cellWidth,
+                  top % cellHeight};
+  // A sixel image pads its offset with black pixels of its own, within
+  // the size the terminal takes.
+  if (layout.mode == GraphicsMode::Sixel) {
+    if (abilities.sixelMaxWidth > 0 &&
+        surfaceWidth * layout.scale + layout.place.offsetX >
+            abilities.sixelMaxWidth)
+      layout.place.offsetX = 0;
+    if (abilities.sixelMaxHeight > 0 &&
+        surfaceHeight * layout.scale + layout.place.offsetY >
+            abilities.sixelMaxHeight)
+      layout.place.offsetY = 0;
+  }
   return layout;
 }

@@ -5,9 +5,11 @@
 
 #include "platform/terminal/graphics_symbols.h"
 #include "platform/terminal/terminal_channel.h"
+#include "platform/terminal/terminal_colours.h"
 
-// What the terminal can show pixels with, found out once.
+// What the terminal can show colours and pixels with, found out once.
 struct GraphicsAbilities {
+  TerminalColours colours;
   bool sixel = false;
   bool kitty = false;
   // The symbol style its fonts are expected to have.
@@ -26,25 +28,44 @@ struct GraphicsAbilities {
 // still answering when it ends gets this long once more.
 inline constexpr int kQueryTimeoutMs = 200;
 
-// Asks the terminal (device attributes, the kitty graphics query, the
-// window's pixel size and the sixel size limit, all answered before the
-// device attributes reply) and reads the environment where a terminal
-// cannot tell or must not be asked: inside tmux or screen, and on the Linux
-// console, nothing is queried and only symbols are used. Keyboard bytes
-// that arrive with the replies are handed back to the channel.
+// Asks the terminal (24-bit colour, device attributes, the kitty graphics
+// query, the window's pixel size and the sixel size limit, all answered
+// before the device attributes reply) and reads the environment where a
+// terminal cannot tell or must not be asked: inside tmux or screen, and on
+// the Linux console, nothing is queried and only symbols are used; colours
+// there are 24-bit where COLORTERM says so. Keyboard bytes that arrive with
+// the replies are handed back to the channel.
 GraphicsAbilities DetectGraphics(TerminalChannel& channel);
 
 enum class GraphicsMode { Sixel, Kitty, Symbols };
 
+// Where a pixel picture goes: it starts in the cell at (column, row),
+// 1-based, `offsetX` and `offsetY` pixels into it.
+struct PicturePlace {
+  int column = 1;
+  int row = 1;
+  int offsetX = 0;
+  int offsetY = 0;
+};
+
 struct GraphicsLayout {
   GraphicsMode mode = GraphicsMode::Symbols;
   int scale = 1;  // for sixel and kitty
+  PicturePlace place;
   SymbolOptions symbols;
 };
 
+// A terminal's cell is at most this many pixels: a reported window size
+// beyond the cells' worth of it is not believed.
+inline constexpr int kMaxCellWidth = 64;
+inline constexpr int kMaxCellHeight = 128;
+// Beyond this scale the picture is no clearer, only larger to send.
+inline constexpr int kMaxScale = 4;
+
 // The way to show a `surfaceWidth` x `surfaceHeight` surface in the window
-// as it is now: pixels at the largest whole scale that fits, symbols when
-// the window is smaller than the surface or shows no pixels.
+// as it is now: pixels at the largest whole scale that fits (up to
+// kMaxScale), centred in the window's pixel area; symbols when the window
+// is smaller than the surface or shows no pixels.
 GraphicsLayout ChooseLayout(const GraphicsAbilities& abilities,
                             const TerminalChannel::Size& size, int surfaceWidth,
                             int surfaceHeight);

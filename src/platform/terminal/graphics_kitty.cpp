@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "console/pc_palette.h"
+#include "platform/terminal/escape_sequences.h"
 
 namespace {
 
@@ -160,7 +161,8 @@ std::vector<std::uint8_t> PackPixels(const std::vector<std::uint8_t>& data,
 
 }  // namespace
 
-std::string EncodeKitty(const Framebuffer& fb, int scale) {
+std::string EncodeKitty(const Framebuffer& fb, int scale, int offsetX,
+                        int offsetY) {
   if (scale < 1) scale = 1;
   const auto s = static_cast<std::size_t>(scale);
   const auto w = static_cast<std::size_t>(fb.width);
@@ -200,22 +202,27 @@ std::string EncodeKitty(const Framebuffer& fb, int scale) {
   out.reserve(b64.size() + b64.size() / kChunk * 16 + 128);
   for (std::size_t at = 0; at < b64.size() || at == 0; at += kChunk) {
     const bool last = at + kChunk >= b64.size();
-    out += "\x1b_G";
+    out += vt::kApc;
+    out += 'G';
     if (at == 0) {
       // q=2: no replies, which would otherwise arrive as keystrokes.
       // C=1: the cursor stays, so an image reaching the bottom row never
       // scrolls the screen.
       out += "a=T,f=24,o=z,q=2,C=1,i=" + std::to_string(kKittyImageId) +
              ",s=" + std::to_string(outW) + ",v=" + std::to_string(outH) + ",";
+      if (offsetX > 0) out += "X=" + std::to_string(offsetX) + ",";
+      if (offsetY > 0) out += "Y=" + std::to_string(offsetY) + ",";
     }
     out += last ? "m=0;" : "m=1;";
     out.append(b64, at, kChunk);
-    out += "\x1b\\";
+    out += vt::kSt;
     if (last) break;
   }
   return out;
 }
 
 std::string KittyDelete() {
-  return "\x1b_Ga=d,d=I,q=2,i=" + std::to_string(kKittyImageId) + "\x1b\\";
+  return std::string(vt::kApc) +
+         "Ga=d,d=I,q=2,i=" + std::to_string(kKittyImageId) +
+         std::string(vt::kSt);
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "console/pc_palette.h"
+#include "platform/terminal/escape_sequences.h"
 
 namespace {
 
@@ -28,18 +29,26 @@ void AppendRun(std::string& out, char sixel, int count) {
 
 }  // namespace
 
-std::string EncodeSixel(const Framebuffer& fb, int scale) {
+std::string EncodeSixel(const Framebuffer& fb, int scale, int marginLeft,
+                        int marginTop) {
   if (scale < 1) scale = 1;
-  const int width = fb.width;
-  const int outHeight = fb.height * scale;
-  const auto w = static_cast<std::size_t>(width);
+  marginLeft = std::max(0, marginLeft);
+  marginTop = std::max(0, marginTop);
+  const int outHeight = marginTop + fb.height * scale;
+  const auto w = static_cast<std::size_t>(fb.width);
+  // Column 0 is the left margin, column x + 1 the source column x.
+  const std::size_t columns = w + 1;
+  const auto widthOf = [&](std::size_t column) {
+    return column == 0 ? marginLeft : scale;
+  };
 
   std::string out;
   out.reserve(16384);
   // P2 = 1: pixels the image does not set keep what is there; every pixel
   // is set anyway. Raster attributes fix the aspect at 1:1 and the size.
-  out += "\x1bP0;1;0q\"1;1;";
-  AppendNumber(out, width * scale);
+  out += vt::kDcs;
+  out += "0;1;0q\"1;1;";
+  AppendNumber(out, marginLeft + fb.width * scale);
   out += ';';
   AppendNumber(out, outHeight);
   for (int c = 0; c < 16; ++c) {
@@ -54,27 +63,36 @@ std::string EncodeSixel(const Framebuffer& fb, int scale) {
     AppendNumber(out, Percent(rgb.b));
   }
 
-  // masks[c * width + x]: the six bits of colour c in source column x of
-  // the current band.
-  std::vector<std::uint8_t> masks(16 * w, 0);
+  // masks[c * columns + x]: the six bits of colour c in column x of the
+  // current band.
+  std::vector<std::uint8_t> masks(16 * columns, 0);
   for (int top = 0; top < outHeight; top += 6) {
     unsigned present = 0;
     for (int r = 0; r < 6 && top + r < outHeight; ++r) {
-      const int y = (top + r) / scale;
-      const std::uint8_t* row = &fb.pixels[static_cast<std::size_t>(y) * w];
       const auto bit = static_cast<std::uint8_t>(1u << r);
+      if (marginLeft > 0) {
+        masks[0] |= bit;
+        present |= 1u;
+      }
+      if (top + r < marginTop) {
+        for (std::size_t x = 1; x < columns; ++x) masks[x] |= bit;
+        present |= 1u;
+        continue;
+      }
+      const int y = (top + r - marginTop) / scale;
+      const std::uint8_t* row = &fb.pixels[static_cast<std::size_t>(y) * w];
       for (std::size_t x = 0; x < w; ++x) {
         const unsigned c = row[x] & 15u;
-        masks[c * w + x] |= bit;
+        masks[c * columns + x + 1] |= bit;
         present |= 1u << c;
       }
     }
     bool first = true;
     for (unsigned c = 0; c < 16; ++c) {
       if (!(present & (1u << c))) continue;
-      std::uint8_t* m = &masks[c * w];
+      std::uint8_t* m = &masks[c * columns];
       // Trailing empty sixels draw nothing: stop at the last set column.
-      std::size_t end = w;
+      std::size_t end = columns;
       while (end > 0 && m[end - 1] == 0) --end;
       if (!first) out += '$';
       first = false;
@@ -83,16 +101,14 @@ std::string EncodeSixel(const Framebuffer& fb, int scale) {
       std::size_t x = 0;
       while (x < end) {
         const std::uint8_t v = m[x];
-        std::size_t run = 1;
-        while (x + run < end && m[x + run] == v) ++run;
-        AppendRun(out, static_cast<char>('?' + v),
-                  static_cast<int>(run) * scale);
-        x += run;
+        int pixels = 0;
+        for (; x < end && m[x] == v; ++x) pixels += widthOf(x);
+        AppendRun(out, static_cast<char>('?' + v), pixels);
       }
-      std::fill(m, m + w, std::uint8_t{0});
+      std::fill(m, m + columns, std::uint8_t{0});
     }
     if (top + 6 < outHeight) out += '-';
   }
-  out += "\x1b\\";
+  out += vt::kSt;
   return out;
 }

@@ -8,19 +8,18 @@
 #include "console/cp866.h"
 #include "console/utf8.h"
 #include "platform/terminal/ansi_colour.h"
+#include "platform/terminal/escape_sequences.h"
 
 namespace {
 
-void AppendColour(std::string& out, int colour, bool boldBright) {
-  const int base = AnsiColourOf(colour);
-  const bool bright = colour >= 8;
-  out += "\x1b[";
-  if (boldBright) {
-    out += bright ? "1;3" : "22;3";
+void AppendColour(std::string& out, int colour, const SymbolOptions& options) {
+  out += vt::kCsi;
+  if (options.boldBright) {
+    out += colour >= 8 ? "1;3" : "22;3";
+    out += static_cast<char>('0' + AnsiColourOf(colour));
   } else {
-    out += bright ? "9" : "3";
+    AppendSgrColour(out, colour, false, options.depth);
   }
-  out += static_cast<char>('0' + base);
   out += 'm';
 }
 
@@ -145,8 +144,10 @@ std::string EncodeSymbols(const Framebuffer& fb,
   }
 
   for (const SurfaceText& t : texts) {
-    const int row = std::clamp(t.y, 0, fb.height - 1) * rows / fb.height;
-    int col = std::max(0, t.x) * cols / fb.width;
+    const int y = t.tickY >= 0 ? t.tickY : t.y;
+    const int x = t.tickX >= 0 ? t.tickX : t.x;
+    const int row = std::clamp(y, 0, fb.height - 1) * rows / fb.height;
+    int col = std::clamp(x, 0, fb.width - 1) * cols / fb.width;
     if (row < 0 || row >= rows) continue;
     for (char ch : t.text) {
       if (col >= cols) break;
@@ -162,22 +163,20 @@ std::string EncodeSymbols(const Framebuffer& fb,
   out.reserve(cells * 4 + static_cast<std::size_t>(rows) * 16);
   // A known state first: no attributes, black background for every cell
   // written, so the picture looks the same on a light terminal.
-  out += "\x1b[0;40m";
+  out += BlackBackground(options.depth);
   int current = -1;
   for (int r = 0; r < rows; ++r) {
-    out += "\x1b[";
-    out += std::to_string(r + 1);
-    out += ";1H";
+    vt::AppendCursorTo(out, 1, r + 1);
     for (int c = 0; c < cols; ++c) {
       const std::size_t i =
           static_cast<std::size_t>(r) * ucols + static_cast<std::size_t>(c);
       if (glyph[i] != U' ' && colour[i] != current) {
-        AppendColour(out, colour[i], options.boldBright);
+        AppendColour(out, colour[i], options);
         current = colour[i];
       }
       utf8::Append(out, glyph[i]);
     }
   }
-  out += "\x1b[0m";
+  out += vt::kAttributesOff;
   return out;
 }

@@ -5,13 +5,11 @@
 
 #include "console/cp866.h"
 #include "console/utf8.h"
-#include "platform/terminal/ansi_colour.h"
+#include "platform/terminal/escape_sequences.h"
 
 namespace {
 
 constexpr int kColumns = TextScreen::kColumns;
-
-void AppendNumber(std::string& out, int n) { out += std::to_string(n); }
 
 void AppendGlyph(std::string& out, std::uint8_t ch) {
   const char32_t u = cp866::ToUnicode(ch);
@@ -34,9 +32,10 @@ int ScreenRenderer::firstShownRow(int terminalRows, int cursorRow) {
   return cursorRow > terminalRows ? TextScreen::kRows - terminalRows + 1 : 1;
 }
 
-int ScreenRenderer::ansiForeground(int pcColour) {
-  // Bit 3 is the bright half, the colours 90..97.
-  return ((pcColour & 8) != 0 ? 90 : 30) + AnsiColourOf(pcColour);
+void ScreenRenderer::setColourDepth(ColourDepth depth) {
+  if (depth == depth_) return;
+  depth_ = depth;
+  valid_ = false;
 }
 
 void ScreenRenderer::moveTo(std::string& out, int column, int row) {
@@ -54,26 +53,18 @@ void ScreenRenderer::moveTo(std::string& out, int column, int row) {
       return;
     }
   }
-  out += "\x1b[";
-  if (row != 1 || column != 1) {
-    AppendNumber(out, row);
-    if (column != 1) {
-      out += ';';
-      AppendNumber(out, column);
-    }
-  }
-  out += 'H';
+  vt::AppendCursorTo(out, column, row);
   cursor_ = {column, row};
 }
 
 void ScreenRenderer::setColours(std::string& out, const TextCell& cell) {
-  const int fg = ansiForeground(cell.fg);
-  const int bg = ansiForeground(cell.bg) + 10;
+  const int fg = cell.fg & 15;
+  const int bg = cell.bg & 15;
   if (fg == fg_ && bg == bg_) return;
-  out += "\x1b[";
-  if (fg != fg_) AppendNumber(out, fg);
+  out += vt::kCsi;
+  if (fg != fg_) AppendSgrColour(out, fg, false, depth_);
   if (fg != fg_ && bg != bg_) out += ';';
-  if (bg != bg_) AppendNumber(out, bg);
+  if (bg != bg_) AppendSgrColour(out, bg, true, depth_);
   out += 'm';
   fg_ = fg;
   bg_ = bg;
@@ -81,18 +72,22 @@ void ScreenRenderer::setColours(std::string& out, const TextCell& cell) {
 
 std::string ScreenRenderer::render(const TextScreen& screen, int columns,
                                    int rows) {
-  (void)columns;  // a wider terminal shows the screen at its left
+  columns_ = columns;  // a wider terminal shows the screen at its left
   const int shownRows = std::min(rows, TextScreen::kRows);
   const int firstRow = firstShownRow(rows, screen.cursorRow);
   std::string out;
   const bool full = !valid_ || shownRows != shownRows_;
   if (full) {
     // Whatever the terminal showed, and in whichever colours: start from a
-    // clean terminal with attributes off, then paint every cell, so the
-    // screen is black whatever the terminal's own background.
-    out += "\x1b[0m\x1b[H\x1b[2J";
+    // terminal erased in black with attributes off, then paint every cell,
+    // so the screen and the space around it are black whatever the
+    // terminal's own background.
+    out += BlackBackground(depth_);
+    out += vt::kCursorHome;
+    out += vt::kEraseScreen;
     cursor_ = {1, 1};
-    fg_ = bg_ = -1;
+    fg_ = -1;
+    bg_ = 0;
     shownRows_ = shownRows;
     shown_.assign(static_cast<std::size_t>(shownRows) * kColumns, TextCell{});
   }
@@ -126,8 +121,8 @@ std::string ScreenRenderer::render(const TextScreen& screen, int columns,
   const std::size_t drawn = out.size();
   moveTo(out, screen.cursorColumn, screen.cursorRow - firstRow + 1);
   if (full || drawn > kHideCursorAbove) {
-    out.insert(0, "\x1b[?25l");
-    out += "\x1b[?25h";
+    out.insert(0, vt::kHideCursor);
+    out += vt::kShowCursor;
   }
   valid_ = true;
   return out;
@@ -173,16 +168,23 @@ std::string ScreenRenderer::farewell() const {
       }
     }
   }
-  out += "\x1b[0m";
-  if (lastUsed == 0) {
-    out += "\x1b[H";
-  } else {
-    // Default colours first, so that a line scrolled in below is the
-    // terminal's own.
-    out += "\x1b[";
-    AppendNumber(out, lastUsed);
-    out += "H\r\n";
+  // Default colours first, so that what is erased and a line scrolled in
+  // below are the terminal's own.
+  out += vt::kAttributesOff;
+  if (columns_ > kColumns) {
+    // Right of the screen's rows the terminal's background comes back.
+    for (int row = 1; row <= lastUsed; ++row) {
+      vt::AppendCursorTo(out, kColumns + 1, row);
+      out += vt::kEraseToLineEnd;
+    }
   }
-  out += "\x1b[J\x1b[?25h";
+  if (lastUsed == 0) {
+    out += vt::kCursorHome;
+  } else {
+    vt::AppendCursorTo(out, 1, lastUsed);
+    out += "\r\n";
+  }
+  out += vt::kEraseBelow;
+  out += vt::kShowCursor;
   return out;
 }

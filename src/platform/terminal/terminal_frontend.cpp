@@ -10,12 +10,19 @@
 
 #include "console/program_exit.h"
 #include "console/utf8.h"
+#include "platform/terminal/escape_sequences.h"
 
 namespace {
 
-// What a second ending signal writes on its way out: attributes off, cursor
-// visible, a fresh line for the shell.
-constexpr char kEmergencyReset[] = "\x1b[0m\x1b[?25h\r\n";
+// What a second ending signal writes on its way out: the terminal's own
+// colours, attributes off, cursor visible, a fresh line for the shell. It
+// lives as long as the program, for the signal handler.
+const char* EmergencyReset(const TerminalColours& colours) {
+  static std::string reset;
+  reset = std::string(ColoursOff(colours)) + std::string(vt::kAttributesOff) +
+          std::string(vt::kShowCursor) + "\r\n";
+  return reset.c_str();
+}
 
 void WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -40,10 +47,16 @@ TerminalFrontend::~TerminalFrontend() { shutdown(); }
 bool TerminalFrontend::start() {
   signals_ = std::make_unique<SignalPipe>();
   if (!tty_.enterRaw()) return false;
-  SignalPipe::setEmergencyOutput(out_, kEmergencyReset);
+  SignalPipe::setEmergencyOutput(out_, EmergencyReset(colours_));
   size_ = size();
   graphics_ = std::make_unique<TerminalGraphics>(*this);
   started_ = true;
+  // The colours the terminal takes are asked for once, before the first
+  // screen, in the one wait that also asks about pixels.
+  colours_ = graphics_->abilities().colours;
+  SignalPipe::setEmergencyOutput(out_, EmergencyReset(colours_));
+  renderer_.setColourDepth(colours_.depth);
+  WriteAll(out_, ColoursOn(colours_));
   return true;
 }
 
@@ -60,16 +73,21 @@ void TerminalFrontend::shutdown() {
     // to its top, not below a text screen that is no longer there.
     renderer_.erased();
   }
+  std::string out;
   if (noticeShown_) {
     // The notice no longer holds once the program ends; what the screen
-    // says last ("^C", the failure lines) is left instead, as plain lines.
-    std::string out = "\x1b[0m\x1b[H\x1b[2J";
+    // says last ("^C", the failure lines) is left instead, as plain lines
+    // in the terminal's own colours.
+    out += vt::kAttributesOff;
+    out += vt::kCursorHome;
+    out += vt::kEraseScreen;
     if (lastScreen_) out += ScreenRenderer::plainText(*lastScreen_);
-    out += "\x1b[?25h";
-    WriteAll(out_, out);
+    out += vt::kShowCursor;
   } else {
-    WriteAll(out_, renderer_.farewell());
+    out += renderer_.farewell();
   }
+  out += ColoursOff(colours_);
+  WriteAll(out_, out);
   tty_.restore();
   signals_.reset();
 }
@@ -184,8 +202,13 @@ void TerminalFrontend::showTooSmallNotice() {
           ").",
       "Please make the terminal at least " + needed + " (it is " + now + ")."};
   // Broken into lines by hand, by characters: whether a terminal wraps at
-  // its edge is a setting.
-  std::string out = "\x1b[0m\x1b[H\x1b[2J";
+  // its edge is a setting. Light grey on black, as the screens are.
+  std::string out = BlackBackground(colours_.depth);
+  out += vt::kCursorHome;
+  out += vt::kEraseScreen;
+  out += vt::kCsi;
+  AppendSgrColour(out, 7, false, colours_.depth);
+  out += 'm';
   const int width = size_.columns > 1 ? size_.columns - 1 : 1;
   bool first = true;
   for (const std::string& text : lines) {
@@ -203,7 +226,7 @@ void TerminalFrontend::showTooSmallNotice() {
       ++column;
     }
   }
-  out += "\x1b[?25h";
+  out += vt::kShowCursor;
   WriteAll(out_, out);
 }
 

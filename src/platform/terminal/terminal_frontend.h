@@ -32,11 +32,13 @@ class TerminalFrontend final : public KeySource,
   TerminalFrontend(const TerminalFrontend&) = delete;
   TerminalFrontend& operator=(const TerminalFrontend&) = delete;
 
-  // Raw keys and the signal handlers. False (errno set) when the terminal
-  // refuses its modes.
+  // Raw keys, the signal handlers and the terminal's colours (asked of
+  // it, and set up on the Linux console). False (errno set) when the
+  // terminal refuses its modes.
   bool start();
   // Takes a picture down, leaves the last screen readable with the cursor
-  // below it and puts the terminal's modes back. Safe to call again.
+  // below it and puts the terminal's modes and colours back. Safe to call
+  // again.
   void shutdown();
 
   // KeySource
@@ -81,6 +83,7 @@ class TerminalFrontend final : public KeySource,
   KeyDecoder decoder_;
   ScreenRenderer renderer_;
   Size size_;
+  TerminalColours colours_;
   bool started_ = false;
   bool endOfInput_ = false;
   bool resizePending_ = false;

@@ -1,9 +1,10 @@
 #include "platform/terminal/terminal_graphics.h"
 
+#include <new>
 #include <optional>
 #include <string>
 
-#include "platform/terminal/graphics_detect.h"
+#include "platform/terminal/escape_sequences.h"
 #include "platform/terminal/graphics_kitty.h"
 #include "platform/terminal/graphics_sixel.h"
 #include "platform/terminal/graphics_symbols.h"
@@ -22,19 +23,36 @@ struct TerminalGraphics::State {
 
 namespace {
 
-bool SameTexts(const std::vector<SurfaceText>& a,
-               const std::vector<SurfaceText>& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (a[i].x != b[i].x || a[i].y != b[i].y || a[i].colour != b[i].colour ||
-        a[i].text != b[i].text)
-      return false;
-  }
-  return true;
+// Cursor hidden, plain attributes and a black screen beneath the picture.
+std::string ClearBlack(const GraphicsAbilities& abilities) {
+  std::string out(vt::kHideCursor);
+  out += BlackBackground(abilities.colours.depth);
+  out += vt::kEraseScreen;
+  out += vt::kCursorHome;
+  return out;
 }
 
-// Cursor hidden, plain attributes and a black screen beneath the picture.
-constexpr const char* kClearBlack = "\x1b[?25l\x1b[0;40m\x1b[2J\x1b[H";
+// The picture in the mode the layout chose, the cursor home after it.
+std::string Encode(const GraphicsLayout& layout, const Framebuffer& pixels,
+                   const std::vector<SurfaceText>& texts) {
+  std::string out;
+  const PicturePlace& place = layout.place;
+  switch (layout.mode) {
+    case GraphicsMode::Sixel:
+      vt::AppendCursorTo(out, place.column, place.row);
+      out += EncodeSixel(pixels, layout.scale, place.offsetX, place.offsetY);
+      break;
+    case GraphicsMode::Kitty:
+      vt::AppendCursorTo(out, place.column, place.row);
+      out += EncodeKitty(pixels, layout.scale, place.offsetX, place.offsetY);
+      break;
+    case GraphicsMode::Symbols:
+      out += EncodeSymbols(pixels, texts, layout.symbols);
+      break;
+  }
+  out += vt::kCursorHome;
+  return out;
+}
 
 }  // namespace
 
@@ -43,12 +61,17 @@ TerminalGraphics::TerminalGraphics(TerminalChannel& channel)
 
 TerminalGraphics::~TerminalGraphics() = default;
 
-int TerminalGraphics::enter() {
+const GraphicsAbilities& TerminalGraphics::abilities() {
   State& s = *state_;
   if (!s.abilities) s.abilities = DetectGraphics(s.channel);
+  return *s.abilities;
+}
+
+int TerminalGraphics::enter() {
+  State& s = *state_;
   s.shown = true;
   s.stale = true;
-  s.channel.writeOut(kClearBlack);
+  s.channel.writeOut(ClearBlack(abilities()));
   return 0;
 }
 
@@ -58,7 +81,7 @@ void TerminalGraphics::present(const Framebuffer& pixels,
   if (!s.shown) return;
   if (!s.stale && pixels.width == s.lastPixels.width &&
       pixels.height == s.lastPixels.height &&
-      pixels.pixels == s.lastPixels.pixels && SameTexts(texts, s.lastTexts))
+      pixels.pixels == s.lastPixels.pixels && texts == s.lastTexts)
     return;
 
   const GraphicsMode before = s.layout.mode;
@@ -71,21 +94,13 @@ void TerminalGraphics::present(const Framebuffer& pixels,
   if (wasDrawn && before == GraphicsMode::Kitty) out += KittyDelete();
   // After a resize the old picture may stand at a different scale or
   // the cells may have rewrapped: start from a black screen.
-  if (s.stale && wasDrawn) out += kClearBlack;
-  switch (s.layout.mode) {
-    case GraphicsMode::Sixel:
-      out += "\x1b[H";
-      out += EncodeSixel(pixels, s.layout.scale);
-      out += "\x1b[H";
-      break;
-    case GraphicsMode::Kitty:
-      out += "\x1b[H";
-      out += EncodeKitty(pixels, s.layout.scale);
-      break;
-    case GraphicsMode::Symbols:
-      out += EncodeSymbols(pixels, texts, s.layout.symbols);
-      out += "\x1b[H";
-      break;
+  if (s.stale && wasDrawn) out += ClearBlack(*s.abilities);
+  try {
+    out += Encode(s.layout, pixels, texts);
+  } catch (const std::bad_alloc&) {
+    // No memory for the pixels at this scale: the symbols need little.
+    s.layout.mode = GraphicsMode::Symbols;
+    out += Encode(s.layout, pixels, texts);
   }
   s.channel.writeOut(out);
   s.drawn = true;
@@ -99,8 +114,12 @@ void TerminalGraphics::leave() {
   if (!s.shown) return;
   std::string out;
   if (s.drawn && s.layout.mode == GraphicsMode::Kitty) out += KittyDelete();
-  // Erasing the screen takes sixel pixels with the cells they cover.
-  out += "\x1b[0m\x1b[2J\x1b[H\x1b[?25h";
+  // Erasing the screen takes sixel pixels with the cells they cover; the
+  // text screens are painted on black.
+  out += BlackBackground(s.abilities->colours.depth);
+  out += vt::kEraseScreen;
+  out += vt::kCursorHome;
+  out += vt::kShowCursor;
   s.channel.writeOut(out);
   s.shown = false;
   s.drawn = false;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/terminal/graphics_detect.h"
 #include "platform/terminal/terminal_channel.h"
 #include "plot/framebuffer.h"
 
@@ -16,17 +17,24 @@ class TerminalGraphics {
   TerminalGraphics(const TerminalGraphics&) = delete;
   TerminalGraphics& operator=(const TerminalGraphics&) = delete;
 
-  // Picks how to show the surface (asking the terminal on the first call
-  // only) and clears the screen for it. Always 0: every terminal that shows
-  // the text screens shows at least the symbol picture.
+  // What the terminal can show, asked of it at the first call only (here
+  // or in enter).
+  const GraphicsAbilities& abilities();
+
+  // Picks how to show the surface and paints the screen black for it.
+  // Always 0: every terminal that shows the text screens shows at least
+  // the symbol picture.
   int enter();
 
   // Writes the picture when it differs from the one last written, or after
-  // resized(). Call before each blocking key read.
+  // resized(). Call before each blocking key read. Pixels at the largest
+  // scale that fits, centred on black; a picture too large to be made is
+  // drawn as symbols instead.
   void present(const Framebuffer& pixels,
                const std::vector<SurfaceText>& texts);
 
-  // Takes the picture down and leaves an empty screen for the text screens.
+  // Takes the picture down and leaves an empty black screen for the text
+  // screens.
   void leave();
 
   // The terminal's window changed size: the next present redraws, with the

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The control sequences the terminal frontend writes and the beginnings of
+// the replies it reads, by name: ECMA-48 and the VT, xterm, kitty and Linux
+// console extensions the frontend relies on.
+namespace vt {
+
+inline constexpr std::string_view kCsi = "\x1b[";  // control sequence
+inline constexpr std::string_view kDcs = "\x1bP";  // device control string
+inline constexpr std::string_view kApc = "\x1b_";  // application program
+inline constexpr std::string_view kOsc = "\x1b]";  // operating system command
+inline constexpr std::string_view kSt = "\x1b\\";  // string terminator
+
+inline constexpr std::string_view kCursorHome = "\x1b[H";
+inline constexpr std::string_view kEraseScreen = "\x1b[2J";
+inline constexpr std::string_view kEraseBelow = "\x1b[J";
+inline constexpr std::string_view kEraseToLineEnd = "\x1b[K";
+inline constexpr std::string_view kAttributesOff = "\x1b[0m";
+inline constexpr std::string_view kHideCursor = "\x1b[?25l";
+inline constexpr std::string_view kShowCursor = "\x1b[?25h";
+
+// Queries, each answered by a reply the detection reads.
+inline constexpr std::string_view kAskDeviceAttributes = "\x1b[c";
+inline constexpr std::string_view kAskWindowPixels = "\x1b[14t";
+inline constexpr std::string_view kAskSixelLimit = "\x1b[?2;1;0S";
+// A one-pixel image the terminal checks but does not keep (kitty).
+inline constexpr std::string_view kAskKittyGraphics =
+    "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";
+// Sets a 24-bit background, asks which SGR is in force (DECRQSS) and puts
+// the attributes back: a terminal that keeps 24-bit colour reports the
+// colour it was given.
+inline constexpr std::string_view kAskDirectColour =
+    "\x1b[48;2;1;2;3m\x1bP$qm\x1b\\\x1b[0m";
+// The start of every reply with a private marker (device attributes, the
+// graphics attributes).
+inline constexpr std::string_view kPrivateReply = "\x1b[?";
+
+// The Linux console's palette: kSetConsolePalette, one hex digit for the
+// colour's number, six for its RGB; kResetConsolePalette gives the console
+// its own palette back.
+inline constexpr std::string_view kSetConsolePalette = "\x1b]P";
+inline constexpr std::string_view kResetConsolePalette = "\x1b]R";
+
+// The cursor to (column, row), 1-based; the shortest form of CUP.
+inline void AppendCursorTo(std::string& out, int column, int row) {
+  out += kCsi;
+  if (row != 1 || column != 1) {
+    out += std::to_string(row);
+    if (column != 1) {
+      out += ';';
+      out += std::to_string(column);
+    }
+  }
+  out += 'H';
+}
+
+}  // namespace vt
