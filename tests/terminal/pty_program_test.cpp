@@ -1,0 +1,248 @@
+// The real bandgap in a pseudo-terminal of the test's own, where the test
+// is the terminal: it sees every byte the program writes, answers its
+// queries as a terminal would and says what it likes of its pixel size.
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <string>
+
+#include "terminal/vt_model.h"
+
+#ifndef BANDGAP_EXECUTABLE
+#error "BANDGAP_EXECUTABLE must name the program under test"
+#endif
+
+namespace {
+
+class PtyProgram {
+ public:
+  // Starts bandgap with TERM=`term` (and no COLORTERM) on a terminal of
+  // columns x rows cells that says it has pixelWidth x pixelHeight pixels.
+  PtyProgram(const char* term, int columns, int rows, int pixelWidth,
+             int pixelHeight) {
+    winsize ws{};
+    ws.ws_col = static_cast<unsigned short>(columns);
+    ws.ws_row = static_cast<unsigned short>(rows);
+    ws.ws_xpixel = static_cast<unsigned short>(pixelWidth);
+    ws.ws_ypixel = static_cast<unsigned short>(pixelHeight);
+    pid_ = forkpty(&master_, nullptr, nullptr, &ws);
+    if (pid_ == 0) {
+      setenv("TERM", term, 1);
+      unsetenv("COLORTERM");
+      unsetenv("TMUX");
+      unsetenv("STY");
+      execl(BANDGAP_EXECUTABLE, BANDGAP_EXECUTABLE, nullptr);
+      _exit(127);
+    }
+  }
+  ~PtyProgram() {
+    if (pid_ > 0 && !exited_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (master_ >= 0) close(master_);
+  }
+  PtyProgram(const PtyProgram&) = delete;
+  PtyProgram& operator=(const PtyProgram&) = delete;
+
+  bool started() const { return pid_ > 0 && master_ >= 0; }
+  pid_t pid() const { return pid_; }
+
+  void type(const std::string& bytes) {
+    ASSERT_EQ(write(master_, bytes.data(), bytes.size()),
+              static_cast<ssize_t>(bytes.size()));
+  }
+
+  // Reads what the program writes until `done` holds of all of it, or a
+  // generous bound passes, or the program closes the terminal.
+  template <class F>
+  bool readUntil(F done, int seconds = 15) {
+    const auto end =
+        std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (!done(output_)) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            end - std::chrono::steady_clock::now())
+                            .count();
+      if (left <= 0) return false;
+      pollfd p{master_, POLLIN, 0};
+      if (poll(&p, 1, static_cast<int>(left)) <= 0) continue;
+      char buffer[65536];
+      const ssize_t n = read(master_, buffer, sizeof buffer);
+      if (n <= 0) return done(output_);  // EIO: the program is gone
+      output_.append(buffer, static_cast<std::size_t>(n));
+    }
+    return true;
+  }
+  bool readUntilText(const std::string& text, int seconds = 15) {
+    return readUntil(
+        [&](const std::string& s) { return s.find(text) != std::string::npos; },
+        seconds);
+  }
+
+  // Waits for the program's end; its exit code, or 128 + the signal.
+  int exitCode() {
+    readUntil([](const std::string&) { return false; }, 10);
+    int status = 0;
+    for (int i = 0; i < 1000; ++i) {
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        exited_ = true;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      }
+      poll(nullptr, 0, 10);
+    }
+    return -1;
+  }
+
+  const std::string& output() const { return output_; }
+  std::size_t outputSize() const { return output_.size(); }
+
+ private:
+  int master_ = -1;
+  pid_t pid_ = -1;
+  bool exited_ = false;
+  std::string output_;
+};
+
+const std::string kPrompt = "Введите значение I в диапазоне от 3 до 10 mA";
+
+std::size_t Count(const std::string& s, const std::string& part) {
+  std::size_t n = 0;
+  for (std::size_t at = s.find(part); at != std::string::npos;
+       at = s.find(part, at + 1))
+    ++n;
+  return n;
+}
+
+}  // namespace
+
+// The Linux console shows the PC's 16 colours from its own palette: set to
+// the PC's before the first screen, given back after the last, whether the
+// program ends by a key or by a signal.
+TEST(PtyProgram, LinuxConsolePaletteIsThePcsWhileTheProgramRuns) {
+  struct Case {
+    const char* name;
+    bool bySignal;
+    int exitCode;
+  };
+  for (const Case& c :
+       {Case{"Ctrl-C", false, 255}, Case{"SIGTERM", true, 143}}) {
+    SCOPED_TRACE(c.name);
+    PtyProgram p("linux", 80, 25, 0, 0);
+    ASSERT_TRUE(p.started());
+    ASSERT_TRUE(p.readUntilText(kPrompt)) << p.output();
+    const std::string start = p.output();
+    const std::size_t prompt = start.find(kPrompt);
+    // Light red (PC 12) is the console's colour 9, cyan (PC 3) its 6,
+    // brown (PC 6) its 3.
+    for (const std::string entry :
+         {"\x1b]P0000000", "\x1b]P600aaaa", "\x1b]P3aa5500", "\x1b]P9ff5555",
+          "\x1b]Pfffffff"}) {
+      EXPECT_LT(start.find(entry), prompt)
+          << "palette entry " << entry.substr(2);
+    }
+    EXPECT_EQ(Count(start, "\x1b]P"), 16u);
+    EXPECT_EQ(start.find("\x1b]R"), std::string::npos);
+    // No query: the console would show it as text.
+    EXPECT_EQ(start.find("\x1b[c"), std::string::npos);
+
+    if (c.bySignal) {
+      kill(p.pid(), SIGTERM);
+    } else {
+      p.type("\x03");
+    }
+    EXPECT_EQ(p.exitCode(), c.exitCode);
+    const std::string& all = p.output();
+    const std::size_t reset = all.rfind("\x1b]R");
+    ASSERT_NE(reset, std::string::npos)
+        << "the console's palette is given back";
+    EXPECT_GT(reset, all.rfind(kPrompt));
+    EXPECT_EQ(Count(all, "\x1b]R"), 1u);
+  }
+}
+
+namespace {
+
+// The screen as the terminal shows it after `bytes`, one line per row.
+std::string ScreenAfter(const std::string& bytes, int columns, int rows) {
+  VtModel vt(columns, rows);
+  vt.feed(bytes);
+  std::string out;
+  for (int row = 1; row <= rows; ++row) out += vt.text(1, row, columns) + "\n";
+  return out;
+}
+
+// From the current to the plot: the prescribed answers, each given once
+// its screen shows.
+bool WalkToThePlot(PtyProgram& p, int columns, int rows) {
+  struct Answer {
+    const char* screen;
+    const char* keys;
+    bool given;
+  };
+  Answer answers[] = {
+      {"Введите значение I", "5\r", false},
+      {"введите температуру", "25\r30\r", false},
+      {"продолжить ввод", "\x1b", false},
+      {"Введите значение \"a\"", "2.7\r1.2\r11.6\r", false},
+      {"для вывода графика", "\x1b", false},
+  };
+  return p.readUntil(
+      [&](const std::string& out) {
+        const std::string screen = ScreenAfter(out, columns, rows);
+        for (Answer& a : answers) {
+          if (a.given || screen.find(a.screen) == std::string::npos) continue;
+          a.given = true;
+          p.type(a.keys);
+        }
+        return answers[4].given;
+      },
+      30);
+}
+
+}  // namespace
+
+// Whatever size in pixels a terminal claims, the picture is bounded by what
+// its cells can show: the program neither fails nor floods the terminal.
+TEST(PtyProgram, AnyClaimedPixelSizeGivesABoundedPicture) {
+  struct Case {
+    const char* name;
+    const char* term;
+    int pixels;         // in the terminal's window size
+    const char* reply;  // to the queries
+    const char* picture;
+  };
+  const Case cases[] = {
+      {"kitty, 65535 pixels in the window size", "xterm-kitty", 65535,
+       "\x1b_Gi=31;OK\x1b\\\x1b[?62;22c", "\x1b_Ga=T"},
+      {"sixel, a million pixels in the reply", "xterm", 0,
+       "\x1b[4;1000000;1000000t\x1b[?63;4c", "\x1bP0;1;0q"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PtyProgram p(c.term, 80, 24, c.pixels, c.pixels);
+    ASSERT_TRUE(p.started());
+    ASSERT_TRUE(p.readUntilText("\x1b[c")) << "the queries";
+    p.type(c.reply);
+    ASSERT_TRUE(WalkToThePlot(p, 80, 24)) << ScreenAfter(p.output(), 80, 24);
+    const std::size_t before = p.outputSize();
+    ASSERT_TRUE(p.readUntil([&](const std::string& out) {
+      const std::size_t at = out.find(c.picture, before);
+      return at != std::string::npos &&
+             out.find("\x1b\\", out.rfind(c.picture)) != std::string::npos &&
+             out.find("\x1b[H", out.rfind("\x1b\\")) != std::string::npos;
+    })) << "no picture";
+    const std::size_t bytes = p.outputSize() - before;
+    EXPECT_LT(bytes, 1000000u);
+    p.type("\x03");
+    EXPECT_EQ(p.exitCode(), 255);
+  }
+}
