@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "console/cp866.h"
+#include "support/plot_rig.h"
 
 namespace {
 
@@ -219,5 +221,89 @@ TEST(SymbolsTest, TextsAreCharactersAtTheirCells) {
     for (const Cell& c : s.cells)
       if (c.ch != U' ') ++lit;
     EXPECT_EQ(lit, 3 + 7 - 1 + 1);  // "LNG", "для Esc" less its blank, the dot
+  }
+}
+
+namespace {
+
+// The first cell of `text` on row `row`, or -1.
+int ColumnOf(const Screen& s, int row, const std::u32string& text) {
+  for (int col = 0; col + static_cast<int>(text.size()) <= s.cols; ++col) {
+    bool same = true;
+    for (std::size_t k = 0; k < text.size() && same; ++k)
+      same = s.at(col + static_cast<int>(k), row).ch == text[k];
+    if (same) return col;
+  }
+  return -1;
+}
+
+// The row holding `text`, or -1.
+int RowOf(const Screen& s, const std::u32string& text) {
+  for (int row = 0; row < s.rows; ++row)
+    if (ColumnOf(s, row, text) >= 0) return row;
+  return -1;
+}
+
+bool Tick(const Cell& c) { return c.fg == 94 && c.ch != U' '; }
+
+}  // namespace
+
+// On the PC the scale's labels stand a few pixels off their ticks; on the
+// coarse grid of cells each must still be read with its own tick.
+TEST(SymbolsTest, ScaleLabelsShareTheirTicksCellsAndTheAxisNamesMissTheArrows) {
+  PlotRig rig;
+  const Framebuffer fb = rig.plot({});  // the axes and the scale alone
+  const std::vector<SurfaceText> texts = rig.graphics.lastTexts;
+  const std::u32string yLabels[] = {U"7.66", U"8.06", U"8.46",
+                                    U"8.86", U"9.26", U"9.66"};
+  const std::u32string xLabels[] = {U"0.00288", U"0.00296", U"0.00304",
+                                    U"0.00312", U"0.00320", U"0.00328"};
+  for (auto [cols, rows] :
+       std::vector<std::pair<int, int>>{{80, 24}, {80, 25}, {120, 40}}) {
+    SCOPED_TRACE(std::to_string(cols) + "x" + std::to_string(rows));
+    const SymbolOptions options{cols, rows, SymbolStyle::Braille, false};
+    const Screen s = Replay(EncodeSymbols(fb, texts, options), cols, rows);
+
+    // A y tick spans x 45..55, across the axis at 50; left of the axis
+    // its cells show nothing else (but the arrow's at the top).
+    for (const std::u32string& label : yLabels) {
+      const int row = RowOf(s, label);
+      ASSERT_GE(row, 0);
+      bool tickHere = false;
+      for (int col = 45 * cols / 640; col < 50 * cols / 640; ++col)
+        tickHere |= s.at(col, row).ch != U' ';
+      EXPECT_TRUE(tickHere) << "no tick in the row of a y label, row " << row;
+    }
+    // An x tick spans y 274..284, one pixel wide; its label starts at it.
+    const int labelRow = RowOf(s, xLabels[0]);
+    ASSERT_GE(labelRow, 0);
+    int k = 0;
+    for (const std::u32string& label : xLabels) {
+      const int start = ColumnOf(s, labelRow, label);
+      const int x = 100 + 80 * k++;
+      int tickColumn = -1;
+      for (int row = 274 * rows / 480; row <= 284 * rows / 480; ++row)
+        for (int col = x * cols / 640 - 1; col <= x * cols / 640 + 1; ++col)
+          if (Tick(s.at(col, row))) tickColumn = col;
+      ASSERT_GE(tickColumn, 0) << "x tick at " << x;
+      EXPECT_LE(std::abs(start - tickColumn), 1) << "x label at " << x;
+    }
+
+    // The picture with the names' pixels cleared and no texts: where the
+    // names go, no arrow (nor anything else) is drawn.
+    Framebuffer bare = fb;
+    for (const SurfaceText& t : texts)
+      for (int y = t.y; y < t.y + 8; ++y)
+        for (int x = t.x; x < t.x + 8 * static_cast<int>(t.text.size()); ++x)
+          if (x >= 0 && x < 640 && y >= 0 && y < 480) bare.set(x, y, 0);
+    const Screen picture = Replay(EncodeSymbols(bare, {}, options), cols, rows);
+    for (const std::u32string name : {U"LNG", U"1/T"}) {
+      const int row = RowOf(s, name);
+      ASSERT_GE(row, 0);
+      const int col = ColumnOf(s, row, name);
+      for (int c = col; c < col + static_cast<int>(name.size()); ++c)
+        EXPECT_EQ(picture.at(c, row).ch, U' ')
+            << "the name runs into the picture at column " << c;
+    }
   }
 }
