@@ -166,9 +166,20 @@ class XvfbTerminal : public ::testing::Test {
     return ReadPpm(dir_ / (name + ".ppm"));
   }
 
-  // The whole check: the mode detected, the picture exact on screen, a key
-  // takes it down and leaves the terminal's own background.
-  void CheckPictureShownAndTakenDown(const std::string& mode) {
+  // The window's size in pixels as the helper saw it.
+  void ReportedPixels(int& width, int& height) {
+    const std::string status = ReadFile(dir_ / "status");
+    const std::size_t at = status.find(" pixels ");
+    width = height = 0;
+    if (at != std::string::npos)
+      std::sscanf(status.c_str() + at, " pixels %dx%d", &width, &height);
+  }
+
+  // The whole check: the mode detected, the picture exact on screen and
+  // centred in the window's pixels (which start `border` pixels in), black
+  // around it whatever the terminal's own background, and a key takes it
+  // down to a black screen.
+  void CheckPictureShownAndTakenDown(const std::string& mode, int border) {
     ASSERT_TRUE(StatusHas("shown", 15))
         << ReadFile(dir_ / "status") << ReadFile(dir_ / "term.log");
     EXPECT_NE(ReadFile(dir_ / "status").find("mode " + mode + " scale 1"),
@@ -189,6 +200,18 @@ class XvfbTerminal : public ::testing::Test {
     ASSERT_TRUE(found) << "the plot is not on the screenshot in " << dir_;
     EXPECT_EQ(Mismatches(shot, expected, ox, oy, 640 * 480), 0)
         << "pixels differing from the plot, picture at " << ox << "," << oy;
+    int width = 0, height = 0;
+    ReportedPixels(width, height);
+    ASSERT_GT(width, 640);
+    EXPECT_LE(std::abs(ox - border - (width - 640) / 2), 1) << "not centred";
+    EXPECT_LE(std::abs(oy - border - (height - 480) / 2), 1) << "not centred";
+    // The window's corners, outside the picture, are black too. The size
+    // the terminal reports takes in its border on both sides.
+    const int right = width - border - 3, bottom = height - border - 3;
+    for (const auto& [x, y] :
+         {std::pair{border + 2, border + 2}, std::pair{right, border + 2},
+          std::pair{border + 2, bottom}, std::pair{right, bottom}})
+      EXPECT_TRUE(Near(shot.at(x, y), kPcPalette[0])) << x << "," << y;
 
     // Any key: the pointer decides where keys go without a window manager.
     Run("DISPLAY=" + display_ + " xdotool mousemove " +
@@ -202,11 +225,10 @@ class XvfbTerminal : public ::testing::Test {
           for (int y = 0; y < 480; ++y)
             for (int x = 0; x < 640; ++x)
               if (Near(after.at(ox + x, oy + y), kPcPalette[0])) ++black;
-          return black <
-                 640 * 480 / 100;  // the olive background, a cursor at most
+          return black > 640 * 480 * 99 / 100;  // a cursor at most
         },
         5);
-    EXPECT_TRUE(gone) << "the picture stayed after leave";
+    EXPECT_TRUE(gone) << "the picture stayed after leave, or it left no black";
   }
 
   fs::path dir_;
@@ -218,23 +240,54 @@ class XvfbTerminal : public ::testing::Test {
 
 TEST_F(XvfbTerminal, SixelInXtermAsVt340) {
   if (!OnPath("xterm")) GTEST_SKIP() << "xterm is not installed";
-  // 120 x 40 cells of the 6 x 13 default font: 720 x 520 pixels, room for
-  // the picture at scale 1. An olive background tells the terminal's own
-  // cells from the picture's black.
+  // 130 x 40 cells of the 6 x 13 default font: 780 x 520 pixels, room for
+  // the picture at scale 1. A light background tells the terminal's own
+  // cells from the picture's black; xterm's border is 2 pixels.
   StartTerminal(
-      "xterm -ti vt340 -geometry 120x40+0+0 +sb -bg '#808000' -fg white -e");
-  CheckPictureShownAndTakenDown("sixel");
+      "xterm -ti vt340 -geometry 130x40+0+0 +sb -bg '#f0f0d8' -fg black -e");
+  CheckPictureShownAndTakenDown("sixel", 2);
 }
 
 TEST_F(XvfbTerminal, KittyGraphicsInKitty) {
   if (!OnPath("kitty")) GTEST_SKIP() << "kitty is not installed";
   StartTerminal(
-      "kitty --config NONE -o background=#808000 -o remember_window_size=no "
-      "-o initial_window_width=720 -o initial_window_height=520 "
+      "kitty --config NONE -o background=#f0f0d8 -o remember_window_size=no "
+      "-o initial_window_width=800 -o initial_window_height=560 "
       "-o placement_strategy=top-left -o window_padding_width=0");
   if (!StatusHas("mode", 15)) {
     GTEST_SKIP() << "kitty did not start here (it needs OpenGL): "
                  << ReadFile(dir_ / "term.log").substr(0, 400);
   }
-  CheckPictureShownAndTakenDown("kitty");
+  CheckPictureShownAndTakenDown("kitty", 0);
+}
+
+TEST_F(XvfbTerminal, SymbolsInPlainXtermOnBlackInThePcsColours) {
+  if (!OnPath("xterm")) GTEST_SKIP() << "xterm is not installed";
+  StartTerminal("xterm -geometry 100x30+0+0 +sb -bg '#f0f0d8' -fg black -e");
+  ASSERT_TRUE(StatusHas("shown", 15)) << ReadFile(dir_ / "term.log");
+  EXPECT_NE(ReadFile(dir_ / "status").find("mode symbols"), std::string::npos)
+      << ReadFile(dir_ / "status");
+  int width = 0, height = 0;
+  ReportedPixels(width, height);
+  ASSERT_GT(width, 0);
+  // Black over the whole window; the ticks' light blue and the message's
+  // light red as the PC shows them, not as xterm's palette would.
+  const bool drawn = WaitFor(
+      [&] {
+        const Image shot = Screenshot("symbols");
+        if (shot.width < width) return false;
+        int light = 0, blue = 0, red = 0;
+        // Inside xterm's border of 2 pixels, which the size counts in.
+        for (int y = 2; y < height - 2; ++y)
+          for (int x = 2; x < width - 2; ++x) {
+            const unsigned char* p = shot.at(x, y);
+            if (p[0] > 200 && p[1] > 200 && p[2] > 180 && p[2] < 230) ++light;
+            if (Near(p, kPcPalette[9])) ++blue;
+            if (Near(p, kPcPalette[12])) ++red;
+          }
+        // xterm leaves a few pixels of its own around some drawn glyphs.
+        return light < width * height / 100 && blue > 50 && red > 20;
+      },
+      10);
+  EXPECT_TRUE(drawn) << "screenshots in " << dir_;
 }
