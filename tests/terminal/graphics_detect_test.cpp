@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 #include "terminal/graphics_fake_channel.h"
 
 namespace {
@@ -238,5 +241,86 @@ TEST(DetectTest, ParseRepliesDropsCutOffRepliesButKeepsALoneEsc) {
     GraphicsAbilities a;
     bool da = false;
     EXPECT_EQ(ParseReplies(c.bytes, a, &da), c.input);
+  }
+}
+
+TEST(DetectTest, ColoursAre24BitWhereTheTerminalSaysOrShowsIt) {
+  struct Case {
+    const char* name;
+    std::map<std::string, std::string> env;
+    std::string reply;
+    ColourDepth depth;
+    bool consolePalette;
+  };
+  const std::string da = kPlainDa;
+  const Case cases[] = {
+      {"COLORTERM",
+       {{"TERM", "xterm"}, {"COLORTERM", "truecolor"}},
+       da,
+       ColourDepth::Direct,
+       false},
+      {"SGR report with colons",
+       {{"TERM", "xterm"}},
+       "\x1bP1$r0;48:2::1:2:3m\x1b\\" + da,
+       ColourDepth::Direct,
+       false},
+      {"SGR report with semicolons",
+       {{"TERM", "xterm"}},
+       "\x1bP1$r48;2;1;2;3m\x1b\\" + da,
+       ColourDepth::Direct,
+       false},
+      {"SGR report of a palette colour",
+       {{"TERM", "xterm"}},
+       "\x1bP1$r0;48;5;16m\x1b\\" + da,
+       ColourDepth::Ansi16,
+       false},
+      {"no report", {{"TERM", "xterm"}}, da, ColourDepth::Ansi16, false},
+      {"tmux passing 24-bit on",
+       {{"TMUX", "x"}, {"COLORTERM", "24bit"}},
+       "",
+       ColourDepth::Direct,
+       false},
+      {"tmux", {{"TMUX", "x"}}, "", ColourDepth::Ansi16, false},
+      {"Linux console", {{"TERM", "linux"}}, "", ColourDepth::Ansi16, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeChannel ch;
+    ch.env = c.env;
+    ch.reply = c.reply;
+    const GraphicsAbilities a = DetectGraphics(ch);
+    EXPECT_EQ(a.colours.depth, c.depth);
+    EXPECT_EQ(a.colours.consolePalette, c.consolePalette);
+    EXPECT_TRUE(ch.returned.empty());
+  }
+}
+
+TEST(DetectTest, PictureIsCentredAtABoundedScale) {
+  GraphicsAbilities kitty;
+  kitty.kitty = true;
+  struct Case {
+    const char* name;
+    TerminalChannel::Size size;
+    int scale;
+    PicturePlace place;
+  };
+  const Case cases[] = {
+      // 10 x 20 pixel cells: 160 pixels spare across, 120 down.
+      {"centred", {80, 30, 800, 600}, 1, {9, 4, 0, 0}},
+      {"centred within a cell", {100, 40, 1000, 680}, 1, {19, 6, 0, 15}},
+      {"a claimed size beyond the cells", {80, 24, 65535, 65535}, 4, {}},
+      {"a 4K window", {384, 108, 3840, 2160}, 4, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const GraphicsLayout l = ChooseLayout(kitty, c.size, 640, 480);
+    EXPECT_EQ(l.mode, GraphicsMode::Kitty);
+    EXPECT_EQ(l.scale, c.scale);
+    if (c.place.column > 0 && c.scale == 1) {
+      EXPECT_EQ(l.place.column, c.place.column);
+      EXPECT_EQ(l.place.row, c.place.row);
+      EXPECT_EQ(l.place.offsetX, c.place.offsetX);
+      EXPECT_EQ(l.place.offsetY, c.place.offsetY);
+    }
   }
 }

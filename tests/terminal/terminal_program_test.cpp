@@ -64,7 +64,9 @@ class Tmux {
                 std::chrono::steady_clock::now().time_since_epoch().count())) {
     // After the program ends the shell prints its exit code and the
     // terminal modes, and stays, so that the pane can be read.
-    const std::string script = program +
+    // Without COLORTERM the program writes the 16 ANSI colours the checks
+    // read.
+    const std::string script = "unset COLORTERM; " + program +
                                "; echo EXIT=$?; stty -a | tr -s ' ;' '\\n\\n' "
                                "| grep -E '^-?(icanon|echo|ixon)$' | "
                                "tr '\\n' ' '; echo; exec sleep 600";
