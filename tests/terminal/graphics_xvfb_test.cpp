@@ -1,7 +1,9 @@
-// The pixel pictures in real terminals on a virtual X display: the plot of
-// the typical run, shown by the graphics_show helper through
-// TerminalGraphics, must appear pixel for pixel on a screenshot, and be
-// gone from it after leave. Skips when the X tools are not installed.
+// Real terminals with a light background on a virtual X display: the plot
+// of the typical run, shown by the graphics_show helper through
+// TerminalGraphics, must appear pixel for pixel on a screenshot, centred on
+// black, and be gone from it after leave; the symbol picture and the real
+// program's text screens show the PC's colours on black. Skips when the X
+// tools are not installed.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -277,17 +279,83 @@ TEST_F(XvfbTerminal, SymbolsInPlainXtermOnBlackInThePcsColours) {
         const Image shot = Screenshot("symbols");
         if (shot.width < width) return false;
         int light = 0, blue = 0, red = 0;
-        // Inside xterm's border of 2 pixels, which the size counts in.
-        for (int y = 2; y < height - 2; ++y)
-          for (int x = 2; x < width - 2; ++x) {
+        // Inside xterm's border, which the size counts in.
+        for (int y = 3; y < height - 3; ++y)
+          for (int x = 3; x < width - 3; ++x) {
             const unsigned char* p = shot.at(x, y);
             if (p[0] > 200 && p[1] > 200 && p[2] > 180 && p[2] < 230) ++light;
             if (Near(p, kPcPalette[9])) ++blue;
             if (Near(p, kPcPalette[12])) ++red;
           }
-        // xterm leaves a few pixels of its own around some drawn glyphs.
-        return light < width * height / 100 && blue > 50 && red > 20;
+        return light == 0 && blue > 50 && red > 20;
       },
       10);
   EXPECT_TRUE(drawn) << "screenshots in " << dir_;
 }
+
+#ifdef BANDGAP_EXECUTABLE
+// The real program's text screens in xterm on a light background: the PC's
+// colours measured from the pixels, black over the whole window while it
+// runs, and the terminal's own background back beside the last screen
+// after it ends.
+TEST_F(XvfbTerminal, TextScreensInXtermAreThePcsColoursOnBlack) {
+  if (!OnPath("xterm")) GTEST_SKIP() << "xterm is not installed";
+  // A font with Cyrillic letters, no border: every pixel of the
+  // terminal's own background is one the program left.
+  if (!OnPath("fc-list") || Run("fc-list | grep -q 'DejaVu Sans Mono'") != 0)
+    GTEST_SKIP() << "no DejaVu Sans Mono font";
+  Run("DISPLAY=" + display_ +
+      " xterm -hold -geometry 100x30+0+0 -b 0 -bw 0 +sb -fa 'DejaVu Sans Mono' "
+      "-fs 9 -bg '#f0f0d8' -fg black -e "
+      "env -u COLORTERM " BANDGAP_EXECUTABLE " >" +
+      Q("term.log") + " 2>&1 & echo $! >" + Q("term.pid"));
+  struct Count {
+    int light = 0;   // the terminal's own background
+    int colour = 0;  // pixels of the PC colour looked for
+  };
+  const auto count = [&](const Image& shot, const Rgb& pc) {
+    Count c;
+    for (int y = 0; y < shot.height; ++y)
+      for (int x = 0; x < shot.width; ++x) {
+        const unsigned char* p = shot.at(x, y);
+        c.light += p[0] == 0xf0 && p[1] == 0xf0 && p[2] == 0xd8;
+        c.colour += Near(p, pc);
+      }
+    return c;
+  };
+  Image shot;
+  // The prompt in cyan, (0, 170, 170), not xterm's own (0, 205, 205).
+  EXPECT_TRUE(WaitFor(
+      [&] {
+        shot = Screenshot("prompt");
+        const Count c = shot.width > 0 ? count(shot, kPcPalette[3]) : Count{};
+        return c.light == 0 && c.colour > 50;
+      },
+      15))
+      << "screenshots in " << dir_ << "\n"
+      << ReadFile(dir_ / "term.log");
+
+  // A wrong number: the message in red, (170, 0, 0).
+  Run("DISPLAY=" + display_ + " xdotool mousemove 200 200 type abc");
+  Run("DISPLAY=" + display_ + " xdotool key Return");
+  EXPECT_TRUE(WaitFor(
+      [&] {
+        shot = Screenshot("wrong");
+        const Count c = count(shot, kPcPalette[4]);
+        return c.light == 0 && c.colour > 50;
+      },
+      10))
+      << "screenshots in " << dir_;
+
+  // Ctrl-C ends the program; xterm holds the last screen.
+  Run("DISPLAY=" + display_ + " xdotool key ctrl+c");
+  EXPECT_TRUE(WaitFor(
+      [&] {
+        shot = Screenshot("ended");
+        const Count c = count(shot, kPcPalette[4]);
+        return c.light > 10000 && c.colour > 50;
+      },
+      10))
+      << "screenshots in " << dir_;
+}
+#endif
