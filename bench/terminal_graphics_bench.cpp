@@ -40,13 +40,13 @@ void BM_Sixel(benchmark::State& state) {
   const int scale = static_cast<int>(state.range(0));
   Measure(state, [&] { return EncodeSixel(TypicalPlot().frame, scale); });
 }
-BENCHMARK(BM_Sixel)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Sixel)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
 
 void BM_Kitty(benchmark::State& state) {
   const int scale = static_cast<int>(state.range(0));
   Measure(state, [&] { return EncodeKitty(TypicalPlot().frame, scale); });
 }
-BENCHMARK(BM_Kitty)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Kitty)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
 
 void BM_Symbols(benchmark::State& state) {
   const SymbolOptions options{static_cast<int>(state.range(0)),

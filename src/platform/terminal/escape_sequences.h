@@ -11,7 +11,6 @@ namespace vt {
 inline constexpr std::string_view kCsi = "\x1b[";  // control sequence
 inline constexpr std::string_view kDcs = "\x1bP";  // device control string
 inline constexpr std::string_view kApc = "\x1b_";  // application program
-inline constexpr std::string_view kOsc = "\x1b]";  // operating system command
 inline constexpr std::string_view kSt = "\x1b\\";  // string terminator
 
 inline constexpr std::string_view kCursorHome = "\x1b[H";

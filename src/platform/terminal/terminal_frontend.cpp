@@ -15,13 +15,15 @@
 namespace {
 
 // What a second ending signal writes on its way out: the terminal's own
-// colours, attributes off, cursor visible, a fresh line for the shell. It
-// lives as long as the program, for the signal handler.
+// colours, attributes off, cursor visible, a fresh line for the shell.
+// Both forms are made once and never change, so that the signal handler
+// can write either at any time.
 const char* EmergencyReset(const TerminalColours& colours) {
-  static std::string reset;
-  reset = std::string(ColoursOff(colours)) + std::string(vt::kAttributesOff) +
-          std::string(vt::kShowCursor) + "\r\n";
-  return reset.c_str();
+  static const std::string plain =
+      std::string(vt::kAttributesOff) + std::string(vt::kShowCursor) + "\r\n";
+  static const std::string console =
+      std::string(vt::kResetConsolePalette) + plain;
+  return colours.consolePalette ? console.c_str() : plain.c_str();
 }
 
 void WriteAll(int fd, std::string_view bytes) {
