@@ -134,6 +134,15 @@ TEST(KittyTest, ChunksCarryZlibRgbOfTheScaledFramebuffer) {
   }
 }
 
+TEST(KittyTest, OffsetIntoTheCellOnlyWhereThereIsOne) {
+  const Framebuffer fb(8, 8);
+  const Chunk at = SplitChunks(EncodeKitty(fb, 1, 3, 5)).front();
+  EXPECT_EQ(at.keys.at("X"), "3");
+  EXPECT_EQ(at.keys.at("Y"), "5");
+  const Chunk plain = SplitChunks(EncodeKitty(fb, 1)).front();
+  EXPECT_EQ(plain.keys.count("X") + plain.keys.count("Y"), 0u);
+}
+
 TEST(KittyTest, Base64PaddingOfShortData) {
   // A 1 x 1 black image compresses to a handful of bytes: whatever their
   // count, the payload must decode and inflate to three zero bytes.

@@ -108,20 +108,30 @@ Framebuffer Sample(int w, int h) {
 
 }  // namespace
 
-TEST(SixelTest, DecodesBackToTheFramebufferAtScalesOneAndTwo) {
+TEST(SixelTest, DecodesBackToTheFramebufferAtItsScaleAfterItsMargins) {
+  struct Case {
+    int scale, left, top;  // the margins place a picture inside a cell
+  };
   for (const auto& [w, h] :
        std::vector<std::pair<int, int>>{{640, 480}, {37, 13}}) {
     const Framebuffer fb = Sample(w, h);
-    for (int scale : {1, 2}) {
+    for (const Case c :
+         {Case{1, 0, 0}, Case{2, 0, 0}, Case{1, 5, 7}, Case{3, 4, 1}}) {
       SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " scale " +
-                   std::to_string(scale));
-      const Decoded d = DecodeSixel(EncodeSixel(fb, scale));
-      ASSERT_EQ(d.width, w * scale);
-      ASSERT_EQ(d.height, h * scale);
+                   std::to_string(c.scale) + " margins " +
+                   std::to_string(c.left) + "," + std::to_string(c.top));
+      const Decoded d = DecodeSixel(EncodeSixel(fb, c.scale, c.left, c.top));
+      ASSERT_EQ(d.width, c.left + w * c.scale);
+      ASSERT_EQ(d.height, c.top + h * c.scale);
       int wrong = 0;
       for (int y = 0; y < d.height; ++y)
-        for (int x = 0; x < d.width; ++x)
-          if (d.at(x, y) != fb.at(x / scale, y / scale)) ++wrong;
+        for (int x = 0; x < d.width; ++x) {
+          const int want =
+              x < c.left || y < c.top
+                  ? 0
+                  : fb.at((x - c.left) / c.scale, (y - c.top) / c.scale);
+          if (d.at(x, y) != want) ++wrong;
+        }
       EXPECT_EQ(wrong, 0) << "pixels differing (unpainted counts as wrong)";
     }
   }

@@ -25,10 +25,11 @@ namespace {
 
 class PtyProgram {
  public:
-  // Starts bandgap with TERM=`term` (and no COLORTERM) on a terminal of
-  // columns x rows cells that says it has pixelWidth x pixelHeight pixels.
+  // Starts bandgap with TERM=`term` and COLORTERM=`colourTerm` (unset when
+  // null) on a terminal of columns x rows cells that says it has
+  // pixelWidth x pixelHeight pixels.
   PtyProgram(const char* term, int columns, int rows, int pixelWidth,
-             int pixelHeight) {
+             int pixelHeight, const char* colourTerm = nullptr) {
     winsize ws{};
     ws.ws_col = static_cast<unsigned short>(columns);
     ws.ws_row = static_cast<unsigned short>(rows);
@@ -37,7 +38,11 @@ class PtyProgram {
     pid_ = forkpty(&master_, nullptr, nullptr, &ws);
     if (pid_ == 0) {
       setenv("TERM", term, 1);
-      unsetenv("COLORTERM");
+      if (colourTerm != nullptr) {
+        setenv("COLORTERM", colourTerm, 1);
+      } else {
+        unsetenv("COLORTERM");
+      }
       unsetenv("TMUX");
       unsetenv("STY");
       execl(BANDGAP_EXECUTABLE, BANDGAP_EXECUTABLE, nullptr);
@@ -242,6 +247,40 @@ TEST(PtyProgram, AnyClaimedPixelSizeGivesABoundedPicture) {
     })) << "no picture";
     const std::size_t bytes = p.outputSize() - before;
     EXPECT_LT(bytes, 1000000u);
+    p.type("\x03");
+    EXPECT_EQ(p.exitCode(), 255);
+  }
+}
+
+// The PC's exact colours where the terminal says it takes 24-bit colour or
+// shows it when asked, its 16 colours elsewhere; black beneath either way.
+TEST(PtyProgram, ColoursAreThePcsWhereTheTerminalTakesThem) {
+  struct Case {
+    const char* name;
+    const char* colourTerm;
+    const char* reply;
+    const char* black;   // the erase's background
+    const char* prompt;  // the prompt's colour, cyan
+  };
+  const Case cases[] = {
+      {"COLORTERM", "truecolor", "\x1b[?62;22c", "\x1b[0;48;2;0;0;0m",
+       "38;2;0;170;170"},
+      {"the SGR report", nullptr, "\x1bP1$r0;48:2::1:2:3m\x1b\\\x1b[?62;22c",
+       "\x1b[0;48;2;0;0;0m", "38;2;0;170;170"},
+      {"neither", nullptr, "\x1b[?62;22c", "\x1b[0;40m", "\x1b[36"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PtyProgram p("xterm", 80, 25, 0, 0, c.colourTerm);
+    ASSERT_TRUE(p.started());
+    ASSERT_TRUE(p.readUntilText("\x1b[c")) << "the queries";
+    p.type(c.reply);
+    ASSERT_TRUE(p.readUntilText(kPrompt)) << p.output();
+    const std::string shown = p.output().substr(0, p.output().find(kPrompt));
+    const std::size_t black = shown.find(c.black);
+    ASSERT_NE(black, std::string::npos) << "painted black";
+    EXPECT_NE(shown.find("\x1b[2J", black), std::string::npos);
+    EXPECT_NE(shown.find(c.prompt, black), std::string::npos);
     p.type("\x03");
     EXPECT_EQ(p.exitCode(), 255);
   }
