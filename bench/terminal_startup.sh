@@ -2,7 +2,8 @@
 # Time from start to the first prompt of the terminal program, against a
 # trivial C++ program that writes one line to the same kind of
 # pseudo-terminal and waits for a key; and the bytes the program writes for
-# one echoed keystroke.
+# one echoed keystroke. The pseudo-terminal answers the program's queries
+# with device attributes at once, as a terminal does.
 #
 #   bench/terminal_startup.sh [path/to/bandgap] [runs]
 set -eu
@@ -41,8 +42,12 @@ def spawn(path):
 
 def read_until(fd, marker, limit=10.0):
     seen = b""
+    answered = False
     end = time.monotonic() + limit
     while marker not in seen:
+        if not answered and b"\x1b[c" in seen:
+            os.write(fd, b"\x1b[?62;22c")
+            answered = True
         left = end - time.monotonic()
         if left <= 0:
             raise SystemExit("no %r within %.0f s" % (marker, limit))
