@@ -215,6 +215,40 @@ TEST(ScreenRenderer, FarewellLeavesTheScreenAboveTheShellPrompt) {
   EXPECT_EQ(vt3.text(1, 25, 4), "last");
 }
 
+TEST(ScreenRenderer, WiderTerminalIsBlackBesideTheScreenUntilTheEnd) {
+  // Erasing fills with the background in force: black over the whole
+  // terminal while the program runs, the terminal's own after it.
+  ScreenRenderer r;
+  VtModel vt(100, 30);
+  TextScreen s = Prompt();
+  Put(s, 1, 7, "^C", 3);
+  vt.feed(r.render(s, 100, 30));
+  for (const auto& [column, row] : {std::pair{81, 1}, std::pair{100, 7},
+                                    std::pair{1, 26}, std::pair{100, 30}})
+    EXPECT_EQ(vt.at(column, row).bg, 40) << column << "," << row;
+  vt.feed(r.farewell());
+  EXPECT_EQ(vt.unknownSequences(), 0);
+  for (int row = 1; row <= 30; ++row)
+    for (int column = row <= 7 ? 81 : 1; column <= 100; ++column)
+      ASSERT_EQ(vt.at(column, row).bg, -1) << column << "," << row;
+  // The screen itself stays as it was.
+  EXPECT_EQ(vt.at(1, 7).bg, 40);
+  EXPECT_EQ(vt.text(1, 7, 2), "^C");
+  EXPECT_EQ(vt.text(2, 2, 19), " Введите значение I");
+}
+
+TEST(ScreenRenderer, DirectColourWritesThePcsOwnRgb) {
+  ScreenRenderer r;
+  r.setColourDepth(ColourDepth::Direct);
+  TextScreen s = Prompt();
+  s.at(1, 5) = {'X', 14, 1};  // yellow on blue
+  const std::string out = r.render(s, 80, 25);
+  EXPECT_NE(out.find("\x1b[0;48;2;0;0;0m\x1b[H\x1b[2J"), std::string::npos);
+  EXPECT_NE(out.find("38;2;0;170;170"), std::string::npos) << "cyan";
+  EXPECT_NE(out.find("38;2;255;255;85;48;2;0;0;170mX"), std::string::npos);
+  EXPECT_EQ(out.find("\x1b[36"), std::string::npos);
+}
+
 TEST(ScreenRenderer, PlainTextKeepsTheUsedRowsWithoutColours) {
   TextScreen s;
   Put(s, 2, 2, "неправильно", 4);

@@ -2,7 +2,7 @@
 
 // A small model of a VT terminal, written from the ECMA-48 rules rather
 // than from the renderer, so that what the renderer sends can be checked by
-// what a terminal would show: CUP, ED, SGR colours, cursor visibility,
+// what a terminal would show: CUP, ED, EL, SGR colours, cursor visibility,
 // BS, CR, LF with scrolling, UTF-8 text with the wrap that waits at the last
 // column.
 
@@ -179,6 +179,16 @@ class VtModel {
           erase(0);
         } else if (param(0, 0) == 0) {
           erase(static_cast<std::size_t>((row_ - 1) * columns_ + column_ - 1));
+        } else {
+          ++unknown_;
+        }
+        break;
+      case 'K':
+        if (param(0, 0) == 0) {
+          for (int c = column_; c <= columns_; ++c) {
+            Cell& cell = at(c, row_);
+            cell = {U' ', fg_, bg_, cell.written};
+          }
         } else {
           ++unknown_;
         }
