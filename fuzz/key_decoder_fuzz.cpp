@@ -14,6 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   KeyDecoder decoder;
   bool sawEscByte = false;
   std::size_t i = 0;
+  // The first byte: whether replies to queries are awaited at the start.
+  if (size > 0) decoder.setAwaitingReplies((data[i++] & 1U) != 0);
   while (i < size) {
     // Each piece: a control byte (its length, and whether the timeout runs
     // out after it), then the bytes of the piece.
@@ -27,7 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     if ((control & 0x40U) != 0 && decoder.pendingTimeoutMs() >= 0) {
       decoder.timeoutExpired();
     }
-    if ((control & 0x80U) != 0) decoder.discardUpToBreak();
+    if ((control & 0x80U) != 0 && decoder.breakFirst()) {
+      decoder.takeKey();
+    }
     while (const auto key = decoder.takeKey()) {
       if (key->kind == KeyEvent::Kind::Character && key->code == 27 &&
           !sawEscByte) {

@@ -35,8 +35,9 @@ std::vector<Key> Drain(KeyDecoder& d) {
   return out;
 }
 
-std::vector<Key> Decode(std::string_view bytes) {
+std::vector<Key> Decode(std::string_view bytes, bool awaitingReplies = false) {
   KeyDecoder d;
+  d.setAwaitingReplies(awaitingReplies);
   d.feed(bytes);
   return Drain(d);
 }
@@ -45,6 +46,7 @@ struct Case {
   const char* name;
   std::string bytes;
   std::vector<Key> keys;
+  bool awaitingReplies = false;
 };
 
 std::vector<Key> None() { return {}; }
@@ -120,20 +122,37 @@ TEST(KeyDecoder, SequencesOfTheCommonTerminals) {
       {"device attributes", "\x1b[?62;4;22c\x1b[>1;10;0c", None()},
       {"window size", "\x1b[4;480;640t\x1b[8;25;80t", None()},
       {"cursor position", "\x1b[12;40R", None()},
-      {"kitty reply", "\x1b_Gi=31;OK\x1b\\", None()},
-      {"DCS reply", "\x1bP1$r0m\x1b\\", None()},
-      {"OSC colour", "\x1b]11;rgb:0000/0000/0000\x07", None()},
+      {"kitty reply", "\x1b_Gi=31;OK\x1b\\", None(), true},
+      {"DCS reply", "\x1bP1$r0m\x1b\\", None(), true},
+      {"OSC colour", "\x1b]11;rgb:0000/0000/0000\x07", None(), true},
       {"focus paste mouse", "\x1b[I\x1b[200~\x1b[<0;10;5M", None()},
-      {"kitty keyboard", "\x1b[97;5u", None()},
+      {"kitty keyboard flags", "\x1b[?1u", None()},
+      // Unasked, the string openers are Alt keys, and what follows them is
+      // typed as it comes.
+      {"Alt-Shift-P Alt-Shift-X",
+       "\x1bP5\x1bX\r",
+       {{'n', 25}, {'c', '5'}, {'n', 45}, {'c', 13}}},
+      {"Alt-] Alt-_ Alt-^", "\x1b]1\x1b_2\x1b^\x1b", {{'c', '1'}, {'c', '2'}}},
+      // The kitty keyboard protocol.
+      {"kitty Esc Enter Tab Backspace",
+       "\x1b[27u\x1b[13u\x1b[9u\x1b[127u",
+       {{'c', 27}, {'c', 13}, {'c', 9}, {'c', 8}}},
+      {"kitty Ctrl-a, with Caps Lock, Alt-a, Alt-Esc",
+       "\x1b[97;5u\x1b[97;69u\x1b[97;3u\x1b[27;3u",
+       {{'c', 1}, {'c', 1}, {'n', 30}}},
+      {"kitty Ctrl-c", "a\x1b[99;5u", {{'B', 0}}},
+      {"kitty keypad 1 Enter Left, Super-a",
+       "\x1b[57400u\x1b[57414u\x1b[57417u\x1b[97;9u",
+       {{'c', '1'}, {'c', 13}, {'n', 75}}},
       // Keys around sequences.
       {"mixed", "a\x1b[Ab", {{'c', 'a'}, {'n', 72}, {'c', 'b'}}},
       {"reply then key", "\x1b[?1;2cx", {{'c', 'x'}}},
       {"Ctrl-C cuts a sequence", "\x1b[1\x03", {{'B', 0}}},
       {"Ctrl-C in a reply", "\x1b_Gabc\x03", {{'B', 0}}},
-      {"Esc ends a string", "\x1bPabc\x1b[A", {{'n', 72}}},
+      {"Esc ends a string", "\x1bPabc\x1b[A", {{'n', 72}}, true},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Decode(c.bytes), c.keys) << c.name;
+    EXPECT_EQ(Decode(c.bytes, c.awaitingReplies), c.keys) << c.name;
   }
 }
 
@@ -170,6 +189,7 @@ TEST(KeyDecoder, PiecesArrivingApartMakeOneKey) {
 
 TEST(KeyDecoder, SlowRepliesWaitLongerThanKeys) {
   KeyDecoder d;
+  d.setAwaitingReplies(true);
   d.feed("\x1b_Gi=1;");
   EXPECT_GT(d.pendingTimeoutMs(), KeyDecoder::kEscTimeoutMs);
   d.feed("OK\x1b");
@@ -183,14 +203,37 @@ TEST(KeyDecoder, SlowRepliesWaitLongerThanKeys) {
   EXPECT_EQ(Drain(d), (std::vector<Key>{{'c', 'r'}}));
 }
 
+TEST(KeyDecoder, AReplyCutOffAfterItsEscIsStillAReply) {
+  KeyDecoder d;
+  d.setAwaitingReplies(true);
+  d.feed("\x1b");
+  EXPECT_EQ(d.pendingTimeoutMs(), KeyDecoder::kLateReplyMs);
+  d.feed("[?62;4;22c");
+  EXPECT_EQ(Drain(d), None());
+  // The device attributes reply is the last: a lone Esc is the key again.
+  EXPECT_FALSE(d.awaitingReplies());
+  d.feed("\x1b");
+  EXPECT_EQ(d.pendingTimeoutMs(), KeyDecoder::kEscTimeoutMs);
+}
+
+TEST(KeyDecoder, KittyKeyboardReplyIsNoted) {
+  KeyDecoder d;
+  d.setAwaitingReplies(true);
+  EXPECT_FALSE(d.takeKittyKeysOffered());
+  d.feed("\x1b[?0u\x1b[?62c");
+  EXPECT_TRUE(d.takeKittyKeysOffered());
+  EXPECT_FALSE(d.takeKittyKeysOffered());
+  EXPECT_EQ(Drain(d), None());
+}
+
 TEST(KeyDecoder, BreakForgetsTheKeysTypedBeforeIt) {
   KeyDecoder d;
   d.feed("abc");
-  EXPECT_FALSE(d.discardUpToBreak());
+  EXPECT_FALSE(d.breakFirst());
   d.feed(
       "\x03"
       "d");
-  EXPECT_TRUE(d.discardUpToBreak());
+  EXPECT_TRUE(d.breakFirst());
   EXPECT_EQ(Drain(d), (std::vector<Key>{{'B', 0}, {'c', 'd'}}));
 }
 

@@ -12,6 +12,16 @@ TEST(DisplayAvailable, NeedsADisplayServerOrAChosenDriver) {
   EXPECT_TRUE(DisplayAvailable(nullptr, nullptr, "dummy"));
 }
 
+TEST(DriverShowsWindows, FallbackDriversOnlyWhenAskedFor) {
+  EXPECT_TRUE(DriverShowsWindows("x11", nullptr));
+  EXPECT_TRUE(DriverShowsWindows("wayland", ""));
+  EXPECT_FALSE(DriverShowsWindows("offscreen", nullptr));
+  EXPECT_FALSE(DriverShowsWindows("dummy", ""));
+  EXPECT_FALSE(DriverShowsWindows(nullptr, nullptr));
+  EXPECT_TRUE(DriverShowsWindows("offscreen", "offscreen"));
+  EXPECT_TRUE(DriverShowsWindows("dummy", "dummy"));
+}
+
 TEST(ChooseWindowSize, WholeMultipleOfTheGraphicsSurfaceThatFits) {
   struct Case {
     int w, h, wantW, wantH;

@@ -343,13 +343,24 @@ TEST(WindowProgram, CommandLineNeedsNoDisplay) {
 
 // Without a display SDL would quietly open an invisible window; the program
 // says why it cannot run instead.
+// Neither without a display nor with one that no server answers at (SDL
+// then falls back to its offscreen driver).
 TEST(WindowProgram, WithoutADisplayExitsWithCode2) {
-  const std::string errors =
-      ::testing::TempDir() + "/bandgap-window-nodisplay.txt";
-  const pid_t pid = Spawn({BANDGAP_WINDOW_EXECUTABLE}, "", errors);
-  EXPECT_EQ(WaitForExit(pid, std::chrono::seconds(10)), 2);
-  EXPECT_NE(ReadFile(errors).find("no display"), std::string::npos)
-      << ReadFile(errors);
+  // No test starts a server at this display number.
+  for (const char* display : {"", ":4711"}) {
+    SCOPED_TRACE(display);
+    const std::string errors =
+        ::testing::TempDir() + "/bandgap-window-nodisplay.txt";
+    const pid_t pid = Spawn({BANDGAP_WINDOW_EXECUTABLE}, display, errors);
+    const int code = WaitForExit(pid, std::chrono::seconds(10));
+    if (code == -1) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+    EXPECT_EQ(code, 2);
+    EXPECT_NE(ReadFile(errors).find("no display"), std::string::npos)
+        << ReadFile(errors);
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "console/cp866.h"
+#include "platform/terminal/csi_parameters.h"
 
 namespace {
 
@@ -79,29 +80,66 @@ std::uint8_t AltScanCode(unsigned char c) {
   return 0;
 }
 
-// The numbers of a parameter string such as "1;5"; empty fields are -1.
-// Sub-parameters (':') and anything else make it unusable.
-std::optional<std::vector<int>> Numbers(std::string_view params) {
-  std::vector<int> out{-1};
-  for (const char c : params) {
-    if (c == ';') {
-      out.push_back(-1);
-    } else if (c >= '0' && c <= '9') {
-      int& n = out.back();
-      if (n < 0) n = 0;
-      if (n > 9999) return std::nullopt;
-      n = n * 10 + (c - '0');
-    } else {
-      return std::nullopt;
-    }
-  }
-  return out;
+// Modifier bits of field `index` (absent: none).
+int ModifierBits(const CsiParameters& p, std::size_t index) {
+  const int field = p.at(index, 1);
+  return field < 1 ? 0 : field - 1;
 }
 
-// Modifier bits of a parameter string's field `index` (absent: none).
-int ModifierBits(const std::vector<int>& numbers, std::size_t index) {
-  if (numbers.size() <= index || numbers[index] < 1) return 0;
-  return numbers[index] - 1;
+// The kitty keyboard protocol's modifier bits beyond xterm's: Super,
+// Hyper, Meta make a key no PC has; Caps Lock and Num Lock change nothing.
+constexpr int kOtherModifiers = 8 | 16 | 32;
+constexpr int kLockModifiers = 64 | 128;
+
+// The PC key of a kitty keyboard protocol key, "CSI code ; mods u": the
+// Esc key and the Ctrl and Alt keys that keep no legacy bytes, and the
+// keypad's own keys.
+std::optional<KeyEvent> KittyKey(int code, int mods) {
+  mods &= ~kLockModifiers;
+  if (mods & kOtherModifiers) return std::nullopt;
+  const bool alt = (mods & kAlt) != 0;
+  const bool ctrl = (mods & kCtrl) != 0;
+  // The keypad: 57399 to 57408 are its digits, then . / * - + Enter = ,
+  // and its cursor keys.
+  static constexpr std::string_view kKeypadText = "0123456789./*-+\r=,";
+  if (code >= 57399 && code < 57399 + static_cast<int>(kKeypadText.size())) {
+    if (mods != 0) return std::nullopt;
+    return KeyEvent::character(static_cast<std::uint8_t>(
+        kKeypadText[static_cast<std::size_t>(code - 57399)]));
+  }
+  static constexpr std::uint8_t kKeypadCursor[] = {
+      kLeft, kRight, kUp, kDown, kPgUp, kPgDn, kHome, kEnd, kIns, kDel};
+  if (code >= 57417 && code < 57417 + 10) {
+    return CursorWithModifiers(kKeypadCursor[code - 57417], mods);
+  }
+  if (code == 27) {
+    if (ctrl || alt) return std::nullopt;
+    return KeyEvent::character(27);
+  }
+  if (code == 13 || code == 9) {
+    if (ctrl || alt) return std::nullopt;
+    return KeyEvent::character(static_cast<std::uint8_t>(code));
+  }
+  if (code == 127) {
+    if (ctrl || alt) return std::nullopt;
+    return KeyEvent::character(8);
+  }
+  if (code < 0x20 || code >= 0x7F || (ctrl && alt)) return std::nullopt;
+  const auto c = static_cast<unsigned char>(code);
+  if (alt) {
+    if (const std::uint8_t scan = AltScanCode(c))
+      return KeyEvent::noCharacter(scan);
+    return std::nullopt;
+  }
+  if (ctrl) {
+    if (c == 'c' || c == 'C') return KeyEvent::breakKey();
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))
+      return KeyEvent::character(static_cast<std::uint8_t>(c & 0x1F));
+    if (c == '2' || c == '@' || c == ' ') return KeyEvent::noCharacter(3);
+    return std::nullopt;
+  }
+  // A key that gives text comes as text; this one has none of ours.
+  return KeyEvent::character(c);
 }
 
 // The keys that the CSI and SS3 forms name by their final letter.
@@ -130,9 +168,17 @@ int KeyDecoder::pendingTimeoutMs() const {
     case State::String:
     case State::StringEscape:
       return kStringTimeoutMs;
+    case State::Escape:
+      return awaitingReplies_ ? kLateReplyMs : kEscTimeoutMs;
     default:
       return kEscTimeoutMs;
   }
+}
+
+bool KeyDecoder::takeKittyKeysOffered() {
+  const bool offered = kittyKeysOffered_;
+  kittyKeysOffered_ = false;
+  return offered;
 }
 
 void KeyDecoder::timeoutExpired() {
@@ -147,13 +193,9 @@ std::optional<KeyEvent> KeyDecoder::takeKey() {
   return key;
 }
 
-bool KeyDecoder::discardUpToBreak() {
-  const auto found = std::find_if(keys_.begin(), keys_.end(), [](auto& k) {
-    return k.kind == KeyEvent::Kind::Break;
-  });
-  if (found == keys_.end()) return false;
-  keys_.erase(keys_.begin(), found);
-  return true;
+void KeyDecoder::deliver(KeyEvent key) {
+  if (key.kind == KeyEvent::Kind::Break) keys_.clear();
+  keys_.push_back(key);
 }
 
 void KeyDecoder::reset() {
@@ -315,8 +357,11 @@ void KeyDecoder::escape(unsigned char b) {
     case '_':  // APC
     case 'X':  // SOS
     case '^':  // PM
-      state_ = State::String;
-      return;
+      if (awaitingReplies_) {
+        state_ = State::String;
+        return;
+      }
+      break;  // Alt with the key
     case 0x1B:
       state_ = State::EscapeEscape;
       return;
@@ -340,19 +385,22 @@ void KeyDecoder::escape(unsigned char b) {
 }
 
 void KeyDecoder::finishCsi(unsigned char final) {
-  const std::string params = params_;
+  const CsiParameters p = ReadCsiParameters(params_);
   const int alt = altPrefixed_ ? kAlt : 0;
   reset();
   // Private markers and intermediates belong to the terminal's replies
   // (device attributes, mouse and focus reports, window sizes), never to a
   // key.
-  const auto numbers = Numbers(params);
-  if (!numbers) return;
-  const int p0 = (*numbers)[0];
+  if (p.marker != 0 || !p.plain) {
+    if (p.marker == '?' && final == 'c') awaitingReplies_ = false;
+    if (p.marker == '?' && final == 'u') kittyKeysOffered_ = true;
+    return;
+  }
+  const int p0 = p.values[0];
   std::optional<KeyEvent> key;
   switch (final) {
     case '~': {
-      const int mods = ModifierBits(*numbers, 1) | alt;
+      const int mods = ModifierBits(p, 1) | alt;
       switch (p0) {
         case 1:
         case 7:
@@ -396,14 +444,19 @@ void KeyDecoder::finishCsi(unsigned char final) {
     case 'S': {
       // Only the plain and the "1;mods" forms are keys; "row;col R" is a
       // cursor position report.
-      if (p0 > 1 || (p0 < 0 && numbers->size() > 1)) return;
-      if (numbers->size() > 2) return;
-      key = LetterKey(final, ModifierBits(*numbers, 1) | alt);
+      if (p0 > 1 || (p0 < 0 && p.values.size() > 1)) return;
+      if (p.values.size() > 2) return;
+      key = LetterKey(final, ModifierBits(p, 1) | alt);
       break;
     }
     case 'Z':  // Shift-Tab: 0 then 15 on a PC
-      if (numbers->size() == 1 && p0 < 0 && alt == 0) {
+      if (p.values.size() == 1 && p0 < 0 && alt == 0) {
         key = KeyEvent::noCharacter(15);
+      }
+      break;
+    case 'u':  // the kitty keyboard protocol
+      if (p.values.size() <= 2 && p0 >= 0) {
+        key = KittyKey(p0, ModifierBits(p, 1) | alt);
       }
       break;
     default:
@@ -413,14 +466,13 @@ void KeyDecoder::finishCsi(unsigned char final) {
 }
 
 void KeyDecoder::finishSs3(unsigned char final) {
-  const auto numbers = Numbers(params_);
+  const CsiParameters p = ReadCsiParameters(params_);
   const int alt = altPrefixed_ ? kAlt : 0;
   reset();
-  if (!numbers || numbers->size() > 2) return;
+  if (p.marker != 0 || !p.plain || p.values.size() > 2) return;
   // "ESC O 5 P" (older terminals) and "ESC O 1 ; 5 P" both carry modifiers.
-  const int mods = (numbers->size() == 2 ? ModifierBits(*numbers, 1)
-                                         : ModifierBits(*numbers, 0)) |
-                   alt;
+  const int mods =
+      (p.values.size() == 2 ? ModifierBits(p, 1) : ModifierBits(p, 0)) | alt;
   std::optional<KeyEvent> key = LetterKey(final, mods);
   switch (final) {
     case 'M':  // keypad Enter in application mode

@@ -16,7 +16,9 @@
 //
 // Whatever the terminal sends unasked or late (its replies to queries,
 // sequences of keys a PC has no code for) is dropped, never read as Esc:
-// an Esc ends phases and the program.
+// an Esc ends phases and the program. While the program awaits replies to
+// its queries, ESC P, ESC ], ESC X, ESC _ and ESC ^ open the strings such
+// replies come in; otherwise they are Alt keys like any other.
 class KeyDecoder {
  public:
   // How long a lone Esc waits for the rest of a sequence. Terminals send a
@@ -25,6 +27,18 @@ class KeyDecoder {
   // A string reply (DCS, APC, OSC) may take longer to arrive than a key;
   // after this long without its end it is given up.
   static constexpr int kStringTimeoutMs = 500;
+  // While a reply is awaited, a lone Esc may be the start of it, cut off
+  // by a slow link: it waits this long for the rest.
+  static constexpr int kLateReplyMs = 1000;
+
+  // Whether replies to the program's queries may come. Ends by itself with
+  // the device attributes reply, which every terminal sends and sends
+  // last.
+  void setAwaitingReplies(bool awaiting) { awaitingReplies_ = awaiting; }
+  bool awaitingReplies() const { return awaitingReplies_; }
+  // Whether the terminal said that it has the kitty keyboard protocol (its
+  // reply to CSI ? u) since the last call.
+  bool takeKittyKeysOffered();
 
   void feed(std::string_view bytes);
   // The time the caller is to wait for more bytes before calling
@@ -35,10 +49,14 @@ class KeyDecoder {
   void timeoutExpired();
 
   bool hasKey() const { return !keys_.empty(); }
+  std::size_t queuedKeys() const { return keys_.size(); }
   std::optional<KeyEvent> takeKey();
-  // When a Ctrl-Break is among the decoded keys, forgets the keys before
-  // it (it stays first) and returns true.
-  bool discardUpToBreak();
+  // Whether a Ctrl-Break waits. A Ctrl-Break forgets the keys decoded
+  // before it, as it empties a PC's keyboard buffer, so it is always the
+  // first key and this costs nothing however many keys wait.
+  bool breakFirst() const {
+    return !keys_.empty() && keys_.front().kind == KeyEvent::Kind::Break;
+  }
 
  private:
   enum class State {
@@ -59,10 +77,12 @@ class KeyDecoder {
   void escape(unsigned char b);
   void finishCsi(unsigned char final);
   void finishSs3(unsigned char final);
-  void deliver(KeyEvent key) { keys_.push_back(key); }
+  void deliver(KeyEvent key);
   void reset();
 
   State state_ = State::Ground;
+  bool awaitingReplies_ = false;
+  bool kittyKeysOffered_ = false;
   bool altPrefixed_ = false;  // ESC ESC [ ...: rxvt-style Alt
   std::string params_;        // parameter and intermediate bytes
   char32_t codePoint_ = 0;

@@ -19,6 +19,14 @@ constexpr char kName[] = "bandgap-window";
 
 int Run(ProgramStart& start) {
   SdlVideo video;
+  if (video.noDisplay()) {
+    const char* display = std::getenv("DISPLAY");
+    std::fprintf(stderr,
+                 "bandgap-window: no display answers at DISPLAY=%s; the "
+                 "terminal program is bandgap\n",
+                 display != nullptr ? display : "");
+    return kCannotRunHere;
+  }
   if (!video.ok()) {
     TellUser(kName, "дисплей недоступен: " + video.error(),
              "cannot use the display: " + video.error());

@@ -19,6 +19,12 @@ SdlVideo::SdlVideo() {
     return;
   }
   ok_ = true;
+  if (!DriverShowsWindows(SDL_GetCurrentVideoDriver(),
+                          SDL_GetHint(SDL_HINT_VIDEODRIVER))) {
+    noDisplay_ = true;
+    ok_ = false;
+    SDL_Quit();
+  }
 }
 
 SdlVideo::~SdlVideo() {

@@ -22,9 +22,13 @@ class SdlVideo {
   SdlVideo& operator=(const SdlVideo&) = delete;
   bool ok() const { return ok_; }
   const std::string& error() const { return error_; }
+  // SDL started, but only with a driver that shows nothing: the display
+  // named has no server.
+  bool noDisplay() const { return noDisplay_; }
 
  private:
   bool ok_ = false;
+  bool noDisplay_ = false;
   std::string error_;
 };
 

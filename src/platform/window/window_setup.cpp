@@ -1,6 +1,7 @@
 #include "platform/window/window_setup.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "console/cp866.h"
 #include "console/utf8.h"
@@ -15,6 +16,13 @@ constexpr int kFrameAllowance = 64;
 bool DisplayAvailable(const char* display, const char* waylandDisplay,
                       const char* videoDriver) {
   return Set(display) || Set(waylandDisplay) || Set(videoDriver);
+}
+
+bool DriverShowsWindows(const char* chosen, const char* requested) {
+  if (chosen == nullptr) return false;
+  if (Set(requested)) return true;
+  const std::string_view driver(chosen);
+  return driver != "offscreen" && driver != "dummy";
 }
 
 WindowSize ChooseWindowSize(int usableWidth, int usableHeight) {

@@ -10,6 +10,11 @@
 bool DisplayAvailable(const char* display, const char* waylandDisplay,
                       const char* videoDriver);
 
+// Whether the video driver SDL chose shows windows to someone. Without a
+// driver asked for by name, SDL falls back to drivers that draw nowhere
+// (offscreen, dummy) when the display named does not answer.
+bool DriverShowsWindows(const char* chosen, const char* requested);
+
 struct WindowSize {
   int width = 640;
   int height = 480;

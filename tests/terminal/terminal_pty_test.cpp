@@ -1,0 +1,310 @@
+// The real bandgap in a pseudo-terminal the test plays the terminal of:
+// it writes what a terminal would send (pastes, replies cut by a slow link)
+// and can stop reading what the program writes.
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "platform/terminal/terminal_frontend.h"
+
+#ifndef BANDGAP_EXECUTABLE
+#error "BANDGAP_EXECUTABLE must name the program under test"
+#endif
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class PtyProgram {
+ public:
+  PtyProgram() {
+    winsize ws{};
+    ws.ws_col = 80;
+    ws.ws_row = 25;
+    pid_ = forkpty(&master_, nullptr, nullptr, &ws);
+    if (pid_ == 0) {
+      setenv("TERM", "xterm-256color", 1);
+      unsetenv("TMUX");
+      unsetenv("STY");
+      execl(BANDGAP_EXECUTABLE, BANDGAP_EXECUTABLE, nullptr);
+      _exit(127);
+    }
+    fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+  }
+  ~PtyProgram() {
+    if (pid_ > 0 && status_ < 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (master_ >= 0) close(master_);
+  }
+  PtyProgram(const PtyProgram&) = delete;
+  PtyProgram& operator=(const PtyProgram&) = delete;
+
+  pid_t pid() const { return pid_; }
+  int master() const { return master_; }
+  const std::string& output() const { return output_; }
+
+  // Writes all of `bytes` as a terminal hands over a paste, reading what
+  // the program writes meanwhile so that it never waits on its output.
+  bool send(std::string_view bytes, int seconds = 30) {
+    const auto end = Clock::now() + std::chrono::seconds(seconds);
+    while (!bytes.empty() && Clock::now() < end) {
+      const ssize_t n = write(master_, bytes.data(), bytes.size());
+      if (n > 0) bytes.remove_prefix(static_cast<std::size_t>(n));
+      pump(5);
+    }
+    return bytes.empty();
+  }
+
+  // Reads what the program writes until `text` has come after `from` (an
+  // offset in output()); false after a generous bound.
+  bool waitFor(const std::string& text, std::size_t from = 0,
+               int seconds = 20) {
+    const auto end = Clock::now() + std::chrono::seconds(seconds);
+    while (output_.find(text, from) == std::string::npos) {
+      if (Clock::now() >= end || exited()) return false;
+      pump(20);
+    }
+    return true;
+  }
+
+  // The wait status once the program has ended, -1 if it still runs after
+  // `seconds` (reading its output meanwhile only if `reading`).
+  int waitForExit(int seconds = 20, bool reading = true) {
+    const auto end = Clock::now() + std::chrono::seconds(seconds);
+    while (!exited() && Clock::now() < end) {
+      if (reading) {
+        pump(10);
+      } else {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+    }
+    return status_;
+  }
+
+  // Resizes the terminal, which makes the program redraw.
+  void resize(int columns, int rows) {
+    winsize ws{};
+    ws.ws_col = static_cast<unsigned short>(columns);
+    ws.ws_row = static_cast<unsigned short>(rows);
+    ioctl(master_, TIOCSWINSZ, &ws);
+  }
+
+ private:
+  bool exited() {
+    if (status_ >= 0) return true;
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) == pid_) status_ = status;
+    return status_ >= 0;
+  }
+  void pump(int timeoutMs) {
+    pollfd fd = {master_, POLLIN, 0};
+    if (poll(&fd, 1, timeoutMs) <= 0) return;
+    char buffer[65536];
+    for (;;) {
+      const ssize_t n = read(master_, buffer, sizeof buffer);
+      if (n <= 0) break;
+      output_.append(buffer, static_cast<std::size_t>(n));
+    }
+  }
+
+  int master_ = -1;
+  pid_t pid_ = -1;
+  int status_ = -1;
+  std::string output_;
+};
+
+const std::string kPrompt = "Введите значение I";
+const std::string kWrong = "неправильно введено число";
+const std::string kPlotLabel = "0.00288";
+const std::string kBandGapQuestion = "рассчитывать";
+
+// Keys that type digits and rub them out again: each one changes the
+// screen.
+std::string TypedAndErased(std::size_t size) {
+  const std::string unit = "1234567" + std::string(7, '\x7f');
+  std::string out;
+  while (out.size() < size) out += unit;
+  out.resize(size);
+  return out;
+}
+
+// From the current prompt to the plot. An Esc goes alone, as a key does.
+void WalkToThePlot(PtyProgram& p) {
+  ASSERT_TRUE(p.waitFor(kPrompt)) << p.output();
+  std::size_t at = p.output().size();
+  p.send("5\r25 30\r");
+  ASSERT_TRUE(p.waitFor("продолжить", at));
+  at = p.output().size();
+  p.send("\x1b");
+  ASSERT_TRUE(p.waitFor("значение \"a\"", at));
+  at = p.output().size();
+  p.send("2.7\r1.2\r11.6\r");
+  ASSERT_TRUE(p.waitFor("графика", at));
+  at = p.output().size();
+  p.send("\x1b");
+  ASSERT_TRUE(p.waitFor(kPlotLabel, at)) << p.output().substr(at);
+}
+
+TEST(TerminalInput, AMegabytePasteAtThePromptIsTakenWhole) {
+  // Cost per key that grew with the keys waiting behind it made this take
+  // minutes.
+  PtyProgram p;
+  ASSERT_TRUE(p.waitFor(kPrompt));
+  const std::size_t at = p.output().size();
+  ASSERT_TRUE(p.send(TypedAndErased(1 << 20) + "x\r"));
+  EXPECT_TRUE(p.waitFor(kWrong, at)) << p.output().substr(at, 2000);
+}
+
+TEST(TerminalInput, CtrlCOvertakesAPasteAtThePlot) {
+  // Read only when the keys before it were used up, the Ctrl-C behind 4 MB
+  // of keys came after more than a minute.
+  PtyProgram p;
+  WalkToThePlot(p);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(p.send(std::string(4 << 20, 'a') + "\x03"));
+  const int status = p.waitForExit();
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 255);
+}
+
+TEST(TerminalInput, AReplyCutByTheLinkIsNeverTyped) {
+  // The device attributes reply to the query at the plot comes after the
+  // query's wait has given up, its ESC apart from the rest.
+  PtyProgram p;
+  WalkToThePlot(p);
+  if (HasFatalFailure()) return;
+  p.send("\x1b");
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  p.send("[?62;4;22c");
+  // Still the plot: the ESC was not taken for the Esc key.
+  const std::size_t at = p.output().size();
+  p.send("\x1b");
+  ASSERT_TRUE(p.waitFor(kBandGapQuestion, at)) << p.output().substr(at);
+  const std::size_t question = p.output().size();
+  p.send("y\r");
+  ASSERT_TRUE(p.waitFor("ln1", question)) << p.output().substr(question);
+  EXPECT_EQ(p.output().find("62;4", question), std::string::npos)
+      << p.output().substr(question);
+  // Nothing was answered but "y".
+  EXPECT_EQ(p.output().find(kWrong, question), std::string::npos);
+}
+
+TEST(TerminalInput, KittyKeyboardProtocolWhereTheTerminalOffersIt) {
+  PtyProgram p;
+  ASSERT_TRUE(p.waitFor(kPrompt));
+  EXPECT_NE(p.output().find("\x1b[?u"), std::string::npos);
+  std::size_t at = p.output().size();
+  p.send("\x1b[?0u\x1b[?62;22c");
+  ASSERT_TRUE(p.waitFor("\x1b[>1u", at));
+  // Esc as the protocol sends it empties the typed line; Ctrl-C as it
+  // sends it ends the program, the protocol popped on the way out.
+  at = p.output().size();
+  p.send("77\x1b[27u");
+  p.send("5\r");
+  ASSERT_TRUE(p.waitFor("температуру", at)) << p.output().substr(at);
+  at = p.output().size();
+  p.send("\x1b[99;5u");
+  const int status = p.waitForExit();
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 255);
+  EXPECT_NE(p.output().find("\x1b[<u", at), std::string::npos);
+}
+
+TEST(TerminalInput, WithoutTheProtocolNothingIsPushed) {
+  PtyProgram p;
+  ASSERT_TRUE(p.waitFor(kPrompt));
+  p.send("\x1b[?62;22c");
+  p.send("\x03");
+  p.waitForExit();
+  EXPECT_EQ(p.output().find("\x1b[>1u"), std::string::npos);
+  EXPECT_EQ(p.output().find("\x1b[<u"), std::string::npos);
+}
+
+TEST(TerminalInput, AnEndingSignalEndsTheProgramWhileTheTerminalDoesNotRead) {
+  PtyProgram p;
+  ASSERT_TRUE(p.waitFor(kPrompt));
+  // Redraws that nobody reads until the program's writes block.
+  for (int i = 0; i < 400; ++i) p.resize(80 + i % 2, 25);
+  kill(p.pid(), SIGTERM);
+  const int status = p.waitForExit(10, false);
+  ASSERT_NE(status, -1) << "still running";
+  ASSERT_TRUE(WIFSIGNALED(status)) << status;
+  EXPECT_EQ(WTERMSIG(status), SIGTERM);
+  termios modes{};
+  const int slave = open(ptsname(p.master()), O_RDWR | O_NOCTTY);
+  ASSERT_GE(slave, 0);
+  ASSERT_EQ(tcgetattr(slave, &modes), 0);
+  close(slave);
+  EXPECT_NE(modes.c_lflag & ICANON, 0u);
+  EXPECT_NE(modes.c_lflag & ECHO, 0u);
+}
+
+TEST(TerminalShutdown, SignalsDuringTheShutdownLeaveTheChosenExitCode) {
+  // From the moment the last screen ("^C") is written, interrupts rain on
+  // the program: it still ends with the 255 of its Ctrl-C.
+  PtyProgram p;
+  ASSERT_TRUE(p.waitFor(kPrompt));
+  const std::size_t at = p.output().size();
+  p.send("\x03");
+  ASSERT_TRUE(p.waitFor("^C", at));
+  const auto end = Clock::now() + std::chrono::seconds(20);
+  int status = -1;
+  while (Clock::now() < end) {
+    if (waitpid(p.pid(), &status, WNOHANG) == p.pid()) break;
+    kill(p.pid(), SIGINT);
+    std::this_thread::sleep_for(std::chrono::microseconds(100));
+  }
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 255);
+}
+
+TEST(TerminalShutdown, NoSignalFromTheShutdownOnDecidesTheEnd) {
+  // A Ctrl-C that lands once the terminal's own modes are back is a SIGINT;
+  // it must not end the process in place of the code it chose.
+  int master = -1;
+  int slave = -1;
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  {
+    TerminalFrontend frontend(slave, slave);
+    ASSERT_TRUE(frontend.start());
+    frontend.shutdown();
+  }
+  raise(SIGINT);
+  raise(SIGTERM);
+  sigset_t pending;
+  sigpending(&pending);
+  EXPECT_TRUE(sigismember(&pending, SIGINT));
+  EXPECT_TRUE(sigismember(&pending, SIGTERM));
+  // Back to how the test process was: the held signals dropped.
+  for (const int signo : {SIGINT, SIGTERM}) {
+    std::signal(signo, SIG_IGN);
+    sigset_t one;
+    sigemptyset(&one);
+    sigaddset(&one, signo);
+    sigprocmask(SIG_UNBLOCK, &one, nullptr);
+    std::signal(signo, SIG_DFL);
+  }
+  sigset_t all;
+  sigfillset(&all);
+  sigprocmask(SIG_UNBLOCK, &all, nullptr);
+  close(master);
+  close(slave);
+}
+
+}  // namespace
