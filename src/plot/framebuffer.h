@@ -11,6 +11,10 @@ struct Framebuffer {
   int height = 480;
   std::vector<std::uint8_t> pixels =
       std::vector<std::uint8_t>(static_cast<std::size_t>(640 * 480), 0);
+  // Counts the changes made through set() and touched(), so that a
+  // presenter shown the same surface before each key read can tell at once
+  // that nothing changed, without comparing its pixels.
+  std::uint64_t revision = 0;
 
   Framebuffer() = default;
   Framebuffer(int w, int h)
@@ -26,7 +30,10 @@ struct Framebuffer {
   void set(int x, int y, std::uint8_t colour) {
     pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
            static_cast<std::size_t>(x)] = colour;
+    ++revision;
   }
+  // Call after changing `pixels` directly.
+  void touched() { ++revision; }
 };
 
 // A text drawn on the surface, kept so that a frontend that cannot show

@@ -26,6 +26,7 @@ int GraphSurface::open() {
   const int code = presenter_.enterGraphics();
   if (code != 0) return code;
   std::fill(pixels_.pixels.begin(), pixels_.pixels.end(), std::uint8_t{0});
+  pixels_.touched();
   texts_.clear();
   colour_ = 15;
   currentX_ = 0;
@@ -170,4 +171,5 @@ void GraphSurface::textAt(int x, int y, std::string_view text, int tickX,
     cellX += 8;
   }
   texts_.push_back(SurfaceText{x, y, colour_, std::string(text), tickX, tickY});
+  pixels_.touched();  // the texts are part of what is shown
 }

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <string>
 
+#include "terminal/pty_program.h"
 #include "terminal/vt_model.h"
 
 #ifndef BANDGAP_EXECUTABLE
@@ -22,100 +23,6 @@
 #endif
 
 namespace {
-
-class PtyProgram {
- public:
-  // Starts bandgap with TERM=`term` and COLORTERM=`colourTerm` (unset when
-  // null) on a terminal of columns x rows cells that says it has
-  // pixelWidth x pixelHeight pixels.
-  PtyProgram(const char* term, int columns, int rows, int pixelWidth,
-             int pixelHeight, const char* colourTerm = nullptr) {
-    winsize ws{};
-    ws.ws_col = static_cast<unsigned short>(columns);
-    ws.ws_row = static_cast<unsigned short>(rows);
-    ws.ws_xpixel = static_cast<unsigned short>(pixelWidth);
-    ws.ws_ypixel = static_cast<unsigned short>(pixelHeight);
-    pid_ = forkpty(&master_, nullptr, nullptr, &ws);
-    if (pid_ == 0) {
-      setenv("TERM", term, 1);
-      if (colourTerm != nullptr) {
-        setenv("COLORTERM", colourTerm, 1);
-      } else {
-        unsetenv("COLORTERM");
-      }
-      unsetenv("TMUX");
-      unsetenv("STY");
-      execl(BANDGAP_EXECUTABLE, BANDGAP_EXECUTABLE, nullptr);
-      _exit(127);
-    }
-  }
-  ~PtyProgram() {
-    if (pid_ > 0 && !exited_) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-    if (master_ >= 0) close(master_);
-  }
-  PtyProgram(const PtyProgram&) = delete;
-  PtyProgram& operator=(const PtyProgram&) = delete;
-
-  bool started() const { return pid_ > 0 && master_ >= 0; }
-  pid_t pid() const { return pid_; }
-
-  void type(const std::string& bytes) {
-    ASSERT_EQ(write(master_, bytes.data(), bytes.size()),
-              static_cast<ssize_t>(bytes.size()));
-  }
-
-  // Reads what the program writes until `done` holds of all of it, or a
-  // generous bound passes, or the program closes the terminal.
-  template <class F>
-  bool readUntil(F done, int seconds = 15) {
-    const auto end =
-        std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (!done(output_)) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                            end - std::chrono::steady_clock::now())
-                            .count();
-      if (left <= 0) return false;
-      pollfd p{master_, POLLIN, 0};
-      if (poll(&p, 1, static_cast<int>(left)) <= 0) continue;
-      char buffer[65536];
-      const ssize_t n = read(master_, buffer, sizeof buffer);
-      if (n <= 0) return done(output_);  // EIO: the program is gone
-      output_.append(buffer, static_cast<std::size_t>(n));
-    }
-    return true;
-  }
-  bool readUntilText(const std::string& text, int seconds = 15) {
-    return readUntil(
-        [&](const std::string& s) { return s.find(text) != std::string::npos; },
-        seconds);
-  }
-
-  // Waits for the program's end; its exit code, or 128 + the signal.
-  int exitCode() {
-    readUntil([](const std::string&) { return false; }, 10);
-    int status = 0;
-    for (int i = 0; i < 1000; ++i) {
-      if (waitpid(pid_, &status, WNOHANG) == pid_) {
-        exited_ = true;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-      }
-      poll(nullptr, 0, 10);
-    }
-    return -1;
-  }
-
-  const std::string& output() const { return output_; }
-  std::size_t outputSize() const { return output_.size(); }
-
- private:
-  int master_ = -1;
-  pid_t pid_ = -1;
-  bool exited_ = false;
-  std::string output_;
-};
 
 const std::string kPrompt = "Введите значение I в диапазоне от 3 до 10 mA";
 

@@ -393,9 +393,13 @@ TEST(TerminalProgram, SignalsRestoreTheTerminalAndEndWith128PlusSignal) {
   const struct {
     const char* name;
     int number;
-  } signals[] = {{"TERM", 15}, {"HUP", 1}, {"INT", 2}};
+  } signals[] = {{"TERM", 15},    {"HUP", 1},   {"INT", 2},     {"QUIT", 3},
+                 {"PIPE", 13},    {"USR1", 10}, {"USR2", 12},   {"ALRM", 14},
+                 {"XCPU", 24},    {"XFSZ", 25}, {"VTALRM", 26}, {"PROF", 27},
+                 {"RTMIN+3", 37}, {"SEGV", 11}, {"ABRT", 6}};
   for (const auto& sig : signals) {
-    Tmux t(80, 25, kProgram);
+    // No core file from the signals that would write one.
+    Tmux t(80, 25, "ulimit -c 0; " + kProgram);
     ASSERT_TRUE(t.waitForText(kPrompt)) << t.screen();
     const std::string pid = t.programPid();
     ASSERT_FALSE(pid.empty());
@@ -438,11 +442,68 @@ TEST(TerminalProgram, EndInThePlotTakesThePictureDownFirst) {
     EXPECT_NE(s.find("EXIT=" + std::to_string(end.code) + "\n"),
               std::string::npos)
         << s;
-    EXPECT_EQ(t.row(1), end.firstRow) << s;
+    // Ended by a signal, the shell may say so on a line of its own first.
+    if (end.signal != nullptr && t.row(1).rfind("EXIT=", 0) != 0) {
+      EXPECT_EQ(t.row(2), end.firstRow) << s;
+    } else {
+      EXPECT_EQ(t.row(1), end.firstRow) << s;
+    }
     EXPECT_EQ(s.find(kPlotLabel), std::string::npos) << s;
     EXPECT_EQ(s.find("LNG"), std::string::npos) << s;
     ExpectSaneTerminal(t);
   }
+}
+
+TEST(TerminalProgram, AltKeysThatOpenStringsLoseNoKeyAfterThem) {
+  for (const char* alt : {"M-P", "M-]", "M-X", "M-_", "M-^"}) {
+    SCOPED_TRACE(alt);
+    Tmux t(80, 25, kProgram);
+    ASSERT_TRUE(t.waitForText(kPrompt)) << t.screen();
+    // No pause between the Alt key and the next ones.
+    t.keys(std::string(alt) + " 5 Enter");
+    ASSERT_TRUE(t.waitForText("введите температуру")) << t.screen();
+    t.keys("C-c");
+    ASSERT_TRUE(t.waitForText("EXIT=255")) << t.screen();
+  }
+}
+
+TEST(TerminalProgram, StoppedAndContinuedInAShellWithJobControl) {
+  // The terminal is the shell's while the program is stopped; brought back
+  // with fg, the program takes it again and shows its screen whole.
+  Tmux t(80, 25, "env PS1='$ ' bash --norc --noprofile -i");
+  ASSERT_TRUE(t.waitForText("$")) << t.screen();
+  t.text(kProgram + "\r");
+  ASSERT_TRUE(t.waitForText(kPrompt)) << t.screen();
+  t.text("12");
+  // The pane runs sh, which runs bash, which runs the program.
+  const auto child = [](const std::string& parent) {
+    std::ifstream children("/proc/" + parent + "/task/" + parent + "/children");
+    std::string pid;
+    children >> pid;
+    return pid;
+  };
+  const std::string bash = t.programPid();
+  std::string pid;
+  ASSERT_TRUE(t.waitFor([&](const std::string&) {
+    pid = child(bash);
+    return !pid.empty();
+  }));
+  Shell("kill -TSTP " + pid);
+  ASSERT_TRUE(t.waitForText("Stopped")) << t.screen();
+  // The shell's own line editing answers: the terminal is cooked.
+  t.text("clear; echo back at the shell\r");
+  ASSERT_TRUE(t.waitForText("back at the shell")) << t.screen();
+  t.text("fg\r");
+  ASSERT_TRUE(t.waitFor([&](const std::string&) {
+    return t.row(2) == " " + kPrompt && t.row(3) == "12";
+  })) << t.screen();
+  // Raw again: Enter is a key, Ctrl-C the Break.
+  t.keys("BSpace BSpace 5 Enter");
+  ASSERT_TRUE(t.waitForText("введите температуру")) << t.screen();
+  t.keys("C-c");
+  ASSERT_TRUE(t.waitForText("^C")) << t.screen();
+  t.text("echo EXIT=$?\r");
+  ASSERT_TRUE(t.waitForText("EXIT=255")) << t.screen();
 }
 
 TEST(TerminalProgram, DumbTerminalIsRefused) {

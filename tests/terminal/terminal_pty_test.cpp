@@ -20,6 +20,7 @@
 #include <thread>
 
 #include "platform/terminal/terminal_frontend.h"
+#include "terminal/pty_program.h"
 
 #ifndef BANDGAP_EXECUTABLE
 #error "BANDGAP_EXECUTABLE must name the program under test"
@@ -28,106 +29,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-class PtyProgram {
- public:
-  PtyProgram() {
-    winsize ws{};
-    ws.ws_col = 80;
-    ws.ws_row = 25;
-    pid_ = forkpty(&master_, nullptr, nullptr, &ws);
-    if (pid_ == 0) {
-      setenv("TERM", "xterm-256color", 1);
-      unsetenv("TMUX");
-      unsetenv("STY");
-      execl(BANDGAP_EXECUTABLE, BANDGAP_EXECUTABLE, nullptr);
-      _exit(127);
-    }
-    fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
-  }
-  ~PtyProgram() {
-    if (pid_ > 0 && status_ < 0) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-    if (master_ >= 0) close(master_);
-  }
-  PtyProgram(const PtyProgram&) = delete;
-  PtyProgram& operator=(const PtyProgram&) = delete;
-
-  pid_t pid() const { return pid_; }
-  int master() const { return master_; }
-  const std::string& output() const { return output_; }
-
-  // Writes all of `bytes` as a terminal hands over a paste, reading what
-  // the program writes meanwhile so that it never waits on its output.
-  bool send(std::string_view bytes, int seconds = 30) {
-    const auto end = Clock::now() + std::chrono::seconds(seconds);
-    while (!bytes.empty() && Clock::now() < end) {
-      const ssize_t n = write(master_, bytes.data(), bytes.size());
-      if (n > 0) bytes.remove_prefix(static_cast<std::size_t>(n));
-      pump(5);
-    }
-    return bytes.empty();
-  }
-
-  // Reads what the program writes until `text` has come after `from` (an
-  // offset in output()); false after a generous bound.
-  bool waitFor(const std::string& text, std::size_t from = 0,
-               int seconds = 20) {
-    const auto end = Clock::now() + std::chrono::seconds(seconds);
-    while (output_.find(text, from) == std::string::npos) {
-      if (Clock::now() >= end || exited()) return false;
-      pump(20);
-    }
-    return true;
-  }
-
-  // The wait status once the program has ended, -1 if it still runs after
-  // `seconds` (reading its output meanwhile only if `reading`).
-  int waitForExit(int seconds = 20, bool reading = true) {
-    const auto end = Clock::now() + std::chrono::seconds(seconds);
-    while (!exited() && Clock::now() < end) {
-      if (reading) {
-        pump(10);
-      } else {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      }
-    }
-    return status_;
-  }
-
-  // Resizes the terminal, which makes the program redraw.
-  void resize(int columns, int rows) {
-    winsize ws{};
-    ws.ws_col = static_cast<unsigned short>(columns);
-    ws.ws_row = static_cast<unsigned short>(rows);
-    ioctl(master_, TIOCSWINSZ, &ws);
-  }
-
- private:
-  bool exited() {
-    if (status_ >= 0) return true;
-    int status = 0;
-    if (waitpid(pid_, &status, WNOHANG) == pid_) status_ = status;
-    return status_ >= 0;
-  }
-  void pump(int timeoutMs) {
-    pollfd fd = {master_, POLLIN, 0};
-    if (poll(&fd, 1, timeoutMs) <= 0) return;
-    char buffer[65536];
-    for (;;) {
-      const ssize_t n = read(master_, buffer, sizeof buffer);
-      if (n <= 0) break;
-      output_.append(buffer, static_cast<std::size_t>(n));
-    }
-  }
-
-  int master_ = -1;
-  pid_t pid_ = -1;
-  int status_ = -1;
-  std::string output_;
-};
 
 const std::string kPrompt = "Введите значение I";
 const std::string kWrong = "неправильно введено число";

@@ -33,6 +33,14 @@ inline constexpr std::string_view kAskKittyGraphics =
 // colour it was given.
 inline constexpr std::string_view kAskDirectColour =
     "\x1b[48;2;1;2;3m\x1bP$qm\x1b\\\x1b[0m";
+// Asks whether the terminal has the kitty keyboard protocol (it answers
+// CSI ? flags u).
+inline constexpr std::string_view kAskKittyKeyboard = "\x1b[?u";
+// The protocol's first level, pushed and popped again: Esc and the Ctrl and
+// Alt keys come as sequences of their own ("CSI 27 u" for Esc), so that a
+// lone Esc needs no wait to be told from the start of a sequence.
+inline constexpr std::string_view kPushKittyKeys = "\x1b[>1u";
+inline constexpr std::string_view kPopKittyKeys = "\x1b[<u";
 // The start of every reply with a private marker (device attributes, the
 // graphics attributes).
 inline constexpr std::string_view kPrivateReply = "\x1b[?";

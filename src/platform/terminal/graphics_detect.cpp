@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "platform/terminal/csi_parameters.h"
 #include "platform/terminal/escape_sequences.h"
 
 namespace {
@@ -12,21 +13,10 @@ bool StartsWith(std::string_view s, std::string_view prefix) {
   return s.substr(0, prefix.size()) == prefix;
 }
 
+// A reply's numbers, empty fields as 0.
 std::vector<int> Numbers(std::string_view params) {
-  std::vector<int> out;
-  int value = 0;
-  bool any = false;
-  for (char c : params) {
-    if (c >= '0' && c <= '9') {
-      value = std::min(value * 10 + (c - '0'), 1000000);
-      any = true;
-    } else {
-      out.push_back(any ? value : 0);
-      value = 0;
-      any = false;
-    }
-  }
-  out.push_back(any ? value : 0);
+  std::vector<int> out = ReadCsiParameters(params).values;
+  for (int& n : out) n = n < 0 ? 0 : n;
   return out;
 }
 

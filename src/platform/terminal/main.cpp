@@ -69,5 +69,9 @@ int main(int argc, char** argv) {
   }
   frontend.shutdown();
   start.reportLosses();
+  // Ended by a signal: ended by it, as the shell and any parent expect.
+  if (const int signo = frontend.endingSignal();
+      signo != 0 && code == 128 + signo)
+    SignalPipe::endBy(signo);
   return code;
 }

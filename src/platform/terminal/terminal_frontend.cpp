@@ -1,5 +1,6 @@
 #include "platform/terminal/terminal_frontend.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -15,28 +16,44 @@
 namespace {
 
 // What a second ending signal writes on its way out: the terminal's own
-// colours, attributes off, cursor visible, a fresh line for the shell.
-// Both forms are made once and never change, so that the signal handler
-// can write either at any time.
-const char* EmergencyReset(const TerminalColours& colours) {
+// colours, attributes off, cursor visible, a fresh line for the shell, and
+// the keyboard's mode popped if it was pushed. Every form is made once and
+// never changes, so that the signal handler can write any at any time.
+const char* EmergencyReset(const TerminalColours& colours, bool kittyKeys) {
   static const std::string plain =
       std::string(vt::kAttributesOff) + std::string(vt::kShowCursor) + "\r\n";
   static const std::string console =
       std::string(vt::kResetConsolePalette) + plain;
+  static const std::string plainKitty = std::string(vt::kPopKittyKeys) + plain;
+  static const std::string consoleKitty =
+      std::string(vt::kPopKittyKeys) + console;
+  if (kittyKeys) {
+    return colours.consolePalette ? consoleKitty.c_str() : plainKitty.c_str();
+  }
   return colours.consolePalette ? console.c_str() : plain.c_str();
 }
 
-void WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = write(fd, bytes.data(), bytes.size());
-    if (n > 0) {
-      bytes.remove_prefix(static_cast<std::size_t>(n));
-    } else if (n < 0 && errno == EINTR) {
-      continue;
-    } else {
-      return;  // the terminal is gone: nothing to show anything on
-    }
-  }
+// How long replies to a query are awaited at most after it was sent: a
+// reply cut off by a slow link is still known for one then, and a terminal
+// that never answers costs no more than this.
+constexpr std::int64_t kRepliesAwaitedNs = 3'000'000'000;
+
+// How long the last bytes may wait for a terminal that does not read them:
+// long for a slow link, short once a signal asked the program to end.
+constexpr int kFarewellTimeoutMs = 1000;
+constexpr int kFarewellAfterSignalMs = 200;
+
+// Keys read ahead beyond this many wait in the terminal instead: a paste
+// of any size cannot take the program's memory.
+constexpr std::size_t kMaxQueuedKeys = std::size_t{1} << 22;
+
+// Reading ahead more often than this gains nothing but system calls.
+constexpr std::int64_t kReadAheadIntervalNs = 1'000'000;
+
+std::int64_t NowNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
 }
 
 }  // namespace
@@ -49,34 +66,77 @@ TerminalFrontend::~TerminalFrontend() { shutdown(); }
 bool TerminalFrontend::start() {
   signals_ = std::make_unique<SignalPipe>();
   if (!tty_.enterRaw()) return false;
-  SignalPipe::setEmergencyOutput(out_, EmergencyReset(colours_));
+  SignalPipe::handleStops();
+  SignalPipe::setEmergencyOutput(out_, EmergencyReset(colours_, false));
   size_ = size();
   graphics_ = std::make_unique<TerminalGraphics>(*this);
   started_ = true;
   // The colours the terminal takes are asked for once, before the first
   // screen, in the one wait that also asks about pixels.
   colours_ = graphics_->abilities().colours;
-  SignalPipe::setEmergencyOutput(out_, EmergencyReset(colours_));
+  SignalPipe::setEmergencyOutput(out_, EmergencyReset(colours_, false));
   renderer_.setColourDepth(colours_.depth);
-  WriteAll(out_, ColoursOn(colours_));
+  write(ColoursOn(colours_));
+  askKeyboard();
   return true;
+}
+
+void TerminalFrontend::askKeyboard() {
+  // The Linux console takes "CSI ? u" for a cursor restore, and has no
+  // other keyboard mode to offer.
+  if (environment("TERM") == "linux") return;
+  // The device attributes last: every terminal answers them, and in order.
+  std::string query(vt::kAskKittyKeyboard);
+  query += vt::kAskDeviceAttributes;
+  write(query);
+  awaitReplies();
+}
+
+void TerminalFrontend::awaitReplies() {
+  decoder_.setAwaitingReplies(true);
+  awaitRepliesUntilNs_ = NowNs() + kRepliesAwaitedNs;
+}
+
+void TerminalFrontend::noteReplies() {
+  if (decoder_.takeKittyKeysOffered() && !kittyKeys_) {
+    kittyKeys_ = true;
+    write(vt::kPushKittyKeys);
+    SignalPipe::setEmergencyOutput(out_, EmergencyReset(colours_, true));
+  }
+  if (decoder_.awaitingReplies() && NowNs() > awaitRepliesUntilNs_) {
+    decoder_.setAwaitingReplies(false);
+  }
 }
 
 void TerminalFrontend::shutdown() {
   if (!started_) return;
   started_ = false;
+  // Whatever comes from now on (a Ctrl-C once the terminal's own modes are
+  // back, a signal from outside) is too late to change the exit code.
+  SignalPipe::holdBackAll();
+  const int timeoutMs = SignalPipe::endingSignal() != 0 ? kFarewellAfterSignalMs
+                                                        : kFarewellTimeoutMs;
+  std::string out;
   if (graphicsShown_) {
     graphicsShown_ = false;
+    surface_ = nullptr;
+    // The picture is taken down by the graphics output's own bytes,
+    // collected here so that they too wait no longer than the rest.
+    farewell_ = &out;
     try {
       graphics_->leave();
     } catch (...) {  // the terminal's modes come back whatever happens
     }
+    farewell_ = nullptr;
     // Taking the picture down emptied the screen: the shell's prompt goes
     // to its top, not below a text screen that is no longer there.
     renderer_.erased();
+  } else if (textPending_ && lastScreen_ && fits()) {
+    // The last screen presented ("^C", the failure lines) is shown.
+    out += renderer_.render(*lastScreen_, size_.columns, size_.rows);
   }
-  std::string out;
-  if (noticeShown_) {
+  textPending_ = false;
+  if (noticeShown_ || (lastScreen_ && !fits())) {
     // The notice no longer holds once the program ends; what the screen
     // says last ("^C", the failure lines) is left instead, as plain lines
     // in the terminal's own colours.
@@ -89,7 +149,8 @@ void TerminalFrontend::shutdown() {
     out += renderer_.farewell();
   }
   out += ColoursOff(colours_);
-  WriteAll(out_, out);
+  if (kittyKeys_) out += vt::kPopKittyKeys;
+  writeBounded(out, timeoutMs);
   tty_.restore();
   signals_.reset();
 }
@@ -104,12 +165,15 @@ bool TerminalFrontend::fits() const {
 KeyEvent TerminalFrontend::readKey() {
   for (;;) {
     handleSignals();
+    readAhead(false);
+    noteReplies();
     // A Ctrl-Break gets through even while the keys wait for the terminal
     // to be large enough.
-    if (decoder_.discardUpToBreak()) return *decoder_.takeKey();
+    if (decoder_.breakFirst()) return *decoder_.takeKey();
     const bool holding = !graphicsShown_ && !fits();
     if (!holding && decoder_.hasKey()) return *decoder_.takeKey();
     if (endOfInput_) return KeyEvent::breakKey();
+    flushDisplay();
     if (waitOnce(decoder_.pendingTimeoutMs()) == Wait::Timeout) {
       decoder_.timeoutExpired();
     }
@@ -118,8 +182,8 @@ KeyEvent TerminalFrontend::readKey() {
 
 bool TerminalFrontend::breakPending() {
   if (SignalPipe::endingSignal() != 0) handleSignals();
-  readAvailable();
-  return decoder_.discardUpToBreak() || endOfInput_;
+  readAhead(false);
+  return decoder_.breakFirst() || endOfInput_;
 }
 
 TerminalFrontend::Wait TerminalFrontend::waitOnce(int timeoutMs) {
@@ -127,26 +191,35 @@ TerminalFrontend::Wait TerminalFrontend::waitOnce(int timeoutMs) {
   const int ready = poll(fds, signals_->fd() >= 0 ? 2 : 1, timeoutMs);
   if (ready < 0) return Wait::Signal;  // EINTR: the pipe tells what came
   if (ready == 0) return Wait::Timeout;
-  if (fds[1].revents & POLLIN) resizePending_ |= signals_->drainResized();
+  if (fds[1].revents & POLLIN) signals_->drain();
   if (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) {
     std::string bytes;
     if (!readInto(bytes)) return Wait::EndOfInput;
     decoder_.feed(bytes);
+    lastReadAheadNs_ = 0;  // more may be there already
+    readAhead(true);
     return Wait::Input;
   }
   return Wait::Signal;
 }
 
-void TerminalFrontend::readAvailable() {
+void TerminalFrontend::readAhead(bool now) {
   if (endOfInput_) return;
-  pollfd fd = {in_, POLLIN, 0};
-  if (poll(&fd, 1, 0) <= 0) return;
+  const std::int64_t t = NowNs();
+  if (!now && t - lastReadAheadNs_ < kReadAheadIntervalNs) return;
+  lastReadAheadNs_ = t;
   std::string bytes;
-  if (readInto(bytes)) decoder_.feed(bytes);
+  while (decoder_.queuedKeys() < kMaxQueuedKeys) {
+    pollfd fd = {in_, POLLIN, 0};
+    if (poll(&fd, 1, 0) <= 0) break;
+    bytes.clear();
+    if (!readInto(bytes) || bytes.empty()) break;
+    decoder_.feed(bytes);
+  }
 }
 
 bool TerminalFrontend::readInto(std::string& out) {
-  char buffer[4096];
+  char buffer[65536];
   for (;;) {
     const ssize_t n = read(in_, buffer, sizeof buffer);
     if (n > 0) {
@@ -154,7 +227,11 @@ bool TerminalFrontend::readInto(std::string& out) {
       return true;
     }
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) {
-      if (errno == EAGAIN) return true;
+      // A stop signal (a read from the background) is dealt with by the
+      // caller's wait; retrying here would only raise it again.
+      if (errno == EAGAIN || SignalPipe::suspendPending() ||
+          SignalPipe::endingSignal() != 0)
+        return true;
       continue;
     }
     // End of input, or the terminal hung up (EIO): like Ctrl-Break, once
@@ -166,20 +243,81 @@ bool TerminalFrontend::readInto(std::string& out) {
 
 void TerminalFrontend::handleSignals() {
   if (const int signo = SignalPipe::endingSignal()) {
+    endedBy_ = signo;
     throw ProgramExit{128 + signo};
   }
-  if (signals_->fd() >= 0) resizePending_ |= signals_->drainResized();
+  if (SignalPipe::takeResized()) resizePending_ = true;
+  if (const int signo = SignalPipe::takeSuspend()) {
+    suspend(signo);
+  } else if (SignalPipe::takeContinued()) {
+    // Stopped from outside by a signal that cannot be caught: the shell
+    // may have put its own modes back meanwhile.
+    tty_.reapply();
+    renderer_.invalidate();
+    resizePending_ = true;
+  }
   if (!resizePending_) return;
   resizePending_ = false;
   size_ = size();
   redraw();
 }
 
+void TerminalFrontend::suspend(int signo) {
+  // The terminal as the shell expects it while the program is stopped: the
+  // picture taken down, the cursor below the last screen, cooked modes.
+  std::string out;
+  if (graphicsShown_) {
+    farewell_ = &out;
+    graphics_->leave();
+    farewell_ = nullptr;
+    renderer_.erased();
+  } else {
+    out += renderer_.farewell();
+  }
+  out += ColoursOff(colours_);
+  if (kittyKeys_) out += vt::kPopKittyKeys;
+  writeBounded(out, kFarewellTimeoutMs);
+  tty_.restore();
+  SignalPipe::stopBy(
+      signo, [](void* self) { static_cast<TerminalFrontend*>(self)->resume(); },
+      this);
+}
+
+void TerminalFrontend::resume() {
+  tty_.enterRaw();
+  std::string out = ColoursOn(colours_);
+  if (kittyKeys_) out += vt::kPushKittyKeys;
+  write(out);
+  renderer_.invalidate();
+  if (graphicsShown_) {
+    graphics_->enter();
+    surfaceDrawn_ = false;
+  }
+  resizePending_ = true;  // redrawn whole, at the size the terminal has now
+}
+
 // ---- the text screen
 
 void TerminalFrontend::presentText(const TextScreen& screen) {
   lastScreen_ = screen;
-  showScreen(screen);
+  textPending_ = true;
+}
+
+void TerminalFrontend::flushDisplay() {
+  if (graphicsShown_) {
+    if (surface_ == nullptr) return;
+    if (surfaceDrawn_ && surface_->revision == drawnRevision_ &&
+        surfaceTexts_->size() == drawnTexts_)
+      return;
+    graphics_->present(*surface_, *surfaceTexts_);
+    drawnRevision_ = surface_->revision;
+    drawnTexts_ = surfaceTexts_->size();
+    surfaceDrawn_ = true;
+    return;
+  }
+  if (!textPending_ || !lastScreen_) return;
+  textPending_ = false;
+  showScreen(*lastScreen_);
 }
 
 void TerminalFrontend::showScreen(const TextScreen& screen) {
@@ -188,7 +326,7 @@ void TerminalFrontend::showScreen(const TextScreen& screen) {
     return;
   }
   noticeShown_ = false;
-  WriteAll(out_, renderer_.render(screen, size_.columns, size_.rows));
+  write(renderer_.render(screen, size_.columns, size_.rows));
 }
 
 void TerminalFrontend::showTooSmallNotice() {
@@ -229,17 +367,19 @@ void TerminalFrontend::showTooSmallNotice() {
     }
   }
   out += vt::kShowCursor;
-  WriteAll(out_, out);
+  write(out);
 }
 
 void TerminalFrontend::redraw() {
   if (graphicsShown_) {
     graphics_->resized();
-    if (havePixels_) graphics_->present(lastPixels_, lastTexts_);
+    surfaceDrawn_ = false;
+    flushDisplay();
     return;
   }
   renderer_.invalidate();
   noticeShown_ = false;
+  textPending_ = false;
   if (lastScreen_) {
     showScreen(*lastScreen_);
   } else if (!fits()) {
@@ -253,7 +393,9 @@ int TerminalFrontend::enterGraphics() {
   const int result = graphics_->enter();
   if (result == 0) {
     graphicsShown_ = true;
-    havePixels_ = false;
+    surface_ = nullptr;
+    surfaceDrawn_ = false;
+    textPending_ = false;
     noticeShown_ = false;
     // The picture writes over the terminal: the text screen is repainted
     // whole when it comes back.
@@ -265,25 +407,74 @@ int TerminalFrontend::enterGraphics() {
 void TerminalFrontend::presentSurface(const Framebuffer& pixels,
                                       const std::vector<SurfaceText>& texts) {
   if (!graphicsShown_) return;
-  lastPixels_ = pixels;
-  lastTexts_ = texts;
-  havePixels_ = true;
-  graphics_->present(pixels, texts);
+  // Drawn before the next wait, and only if it changed: a key read at the
+  // plot costs no copy and no comparison of the surface.
+  if (surface_ != &pixels || surfaceTexts_ != &texts) surfaceDrawn_ = false;
+  surface_ = &pixels;
+  surfaceTexts_ = &texts;
 }
 
 void TerminalFrontend::leaveGraphics() {
   if (!graphicsShown_) return;
   graphicsShown_ = false;
-  havePixels_ = false;
+  surface_ = nullptr;
+  surfaceTexts_ = nullptr;
   graphics_->leave();
   renderer_.erased();
   lastScreen_.reset();
+  textPending_ = false;
 }
 
 // ---- what the graphics output talks to
 
 void TerminalFrontend::writeOut(std::string_view bytes) {
-  WriteAll(out_, bytes);
+  if (farewell_ != nullptr) {
+    farewell_->append(bytes);
+  } else {
+    write(bytes);
+  }
+}
+
+void TerminalFrontend::write(std::string_view bytes) {
+  while (!bytes.empty()) {
+    // A terminal that has stopped reading blocks the write; the ending
+    // signal interrupts it, and what is left of the output is abandoned.
+    if (SignalPipe::endingSignal() != 0) return;
+    const ssize_t n = ::write(out_, bytes.data(), bytes.size());
+    if (n > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+    } else if (n < 0 && errno == EINTR) {
+      // Written from the background: the stop comes first, and the whole
+      // screen is drawn again after it.
+      if (SignalPipe::suspendPending()) return;
+    } else {
+      return;  // the terminal is gone: nothing to show anything on
+    }
+  }
+}
+
+void TerminalFrontend::writeBounded(std::string_view bytes, int timeoutMs) {
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  // Non-blocking for these bytes only: the terminal's file is the shell's
+  // too, and gets its flags back at once.
+  const int flags = fcntl(out_, F_GETFL);
+  if (flags >= 0) fcntl(out_, F_SETFL, flags | O_NONBLOCK);
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(out_, bytes.data(), bytes.size());
+    if (n > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+      continue;
+    }
+    if (n < 0 && errno != EAGAIN && errno != EINTR) break;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                          deadline - Clock::now())
+                          .count();
+    if (left <= 0) break;  // the terminal does not read: given up
+    pollfd fd = {out_, POLLOUT, 0};
+    poll(&fd, 1, static_cast<int>(left));
+  }
+  if (flags >= 0) fcntl(out_, F_SETFL, flags);
 }
 
 std::string TerminalFrontend::readReply(
@@ -301,11 +492,14 @@ std::string TerminalFrontend::readReply(
         poll(fds, signals_->fd() >= 0 ? 2 : 1, static_cast<int>(left));
     if (ready <= 0) continue;
     // A resize or an ending signal is dealt with at the next key wait.
-    if (fds[1].revents & POLLIN) resizePending_ |= signals_->drainResized();
+    if (fds[1].revents & POLLIN) signals_->drain();
     if (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) {
       readInto(got);
     }
   }
+  // Given up on: what is still to come of the replies is dropped when it
+  // comes, never typed as keys.
+  if (!complete(got)) awaitReplies();
   return got;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -20,8 +21,14 @@
 
 // The program's keyboard and screens on the terminal it was started in.
 // One flow of control: every wait is a poll on the terminal and on the
-// signal pipe, so a resize redraws and an ending signal ends the program
+// signal pipe, so a resize redraws, a stop signal hands the terminal back
+// until the program is continued, and an ending signal ends the program
 // (ProgramExit with 128 + the signal) from within the wait.
+//
+// The cost of a key does not grow with the keys waiting behind it: what
+// the terminal sent is read ahead into the decoder (so that a Ctrl-Break
+// overtakes a paste), and a screen is drawn only when the program is about
+// to wait for the terminal, not for each key taken from the queue.
 class TerminalFrontend final : public KeySource,
                                public TextPresenter,
                                public SurfacePresenter,
@@ -38,8 +45,11 @@ class TerminalFrontend final : public KeySource,
   bool start();
   // Takes a picture down, leaves the last screen readable with the cursor
   // below it and puts the terminal's modes and colours back. Safe to call
-  // again.
+  // again. From here on no signal changes how the program ends; a terminal
+  // that does not take the last bytes is given up on after a short while.
   void shutdown();
+  // The signal that ended the program (its ProgramExit), or 0.
+  int endingSignal() const { return endedBy_; }
 
   // KeySource
   KeyEvent readKey() override;
@@ -66,12 +76,28 @@ class TerminalFrontend final : public KeySource,
   // Blocks up to `timeoutMs` (-1: no limit) for the terminal or a signal;
   // reads what the terminal sent into the decoder.
   Wait waitOnce(int timeoutMs);
-  // Reads the terminal if it has something, without blocking.
-  void readAvailable();
+  // Asks for the kitty keyboard protocol, so that a lone Esc can act at
+  // once where the terminal has it.
+  void askKeyboard();
+  // Replies to a query may come from now on: they are dropped when they do.
+  void awaitReplies();
+  // Acts on the replies the decoder has seen.
+  void noteReplies();
+  // Reads all the terminal has sent so far into the decoder, without
+  // blocking; at most once a millisecond unless `now`.
+  void readAhead(bool now);
   bool readInto(std::string& out);
-  // Resizes and ending signals noted by the handlers.
+  // Resizes, stops and ending signals noted by the handlers.
   void handleSignals();
+  void suspend(int signo);
+  void resume();
   void redraw();
+  // Draws what was presented since the last wait.
+  void flushDisplay();
+  // Writes to the terminal, giving up once an ending signal has come.
+  void write(std::string_view bytes);
+  // Writes without waiting longer than `timeoutMs` for the terminal.
+  void writeBounded(std::string_view bytes, int timeoutMs);
   void showScreen(const TextScreen& screen);
   void showTooSmallNotice();
   bool fits() const;
@@ -87,13 +113,25 @@ class TerminalFrontend final : public KeySource,
   bool started_ = false;
   bool endOfInput_ = false;
   bool resizePending_ = false;
+  int endedBy_ = 0;
+  bool kittyKeys_ = false;  // the kitty keyboard protocol pushed
+  std::int64_t awaitRepliesUntilNs_ = 0;
+  std::int64_t lastReadAheadNs_ = 0;
 
   std::optional<TextScreen> lastScreen_;
+  bool textPending_ = false;  // presented, not yet drawn
   bool noticeShown_ = false;
 
   std::unique_ptr<TerminalGraphics> graphics_;
   bool graphicsShown_ = false;
-  Framebuffer lastPixels_;
-  std::vector<SurfaceText> lastTexts_;
-  bool havePixels_ = false;
+  // The surface presented last: it lives until leaveGraphics. Drawn again
+  // only when its revision or its texts changed.
+  const Framebuffer* surface_ = nullptr;
+  const std::vector<SurfaceText>* surfaceTexts_ = nullptr;
+  std::uint64_t drawnRevision_ = 0;
+  std::size_t drawnTexts_ = 0;
+  bool surfaceDrawn_ = false;
+  // While set, what the graphics output writes is collected here instead,
+  // to be written with a bound on the wait (at the end, before a stop).
+  std::string* farewell_ = nullptr;
 };

@@ -1,0 +1,168 @@
+#pragma once
+
+// The real bandgap in a pseudo-terminal of the test's own, where the test
+// is the terminal: it sees every byte the program writes, answers its
+// queries as a terminal would, hands over pastes, says what it likes of
+// its size, and can stop reading.
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <string_view>
+#include <thread>
+
+#ifndef BANDGAP_EXECUTABLE
+#error "BANDGAP_EXECUTABLE must name the program under test"
+#endif
+
+class PtyProgram {
+ public:
+  using Clock = std::chrono::steady_clock;
+
+  // Starts bandgap with TERM=`term` and COLORTERM=`colourTerm` (unset when
+  // null) on a terminal of columns x rows cells that says it has
+  // pixelWidth x pixelHeight pixels.
+  explicit PtyProgram(const char* term = "xterm-256color", int columns = 80,
+                      int rows = 25, int pixelWidth = 0, int pixelHeight = 0,
+                      const char* colourTerm = nullptr) {
+    winsize ws{};
+    ws.ws_col = static_cast<unsigned short>(columns);
+    ws.ws_row = static_cast<unsigned short>(rows);
+    ws.ws_xpixel = static_cast<unsigned short>(pixelWidth);
+    ws.ws_ypixel = static_cast<unsigned short>(pixelHeight);
+    pid_ = forkpty(&master_, nullptr, nullptr, &ws);
+    if (pid_ == 0) {
+      setenv("TERM", term, 1);
+      if (colourTerm != nullptr) {
+        setenv("COLORTERM", colourTerm, 1);
+      } else {
+        unsetenv("COLORTERM");
+      }
+      unsetenv("TMUX");
+      unsetenv("STY");
+      execl(BANDGAP_EXECUTABLE, BANDGAP_EXECUTABLE, nullptr);
+      _exit(127);
+    }
+    if (master_ >= 0) {
+      fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+    }
+  }
+  ~PtyProgram() {
+    if (pid_ > 0 && status_ < 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (master_ >= 0) close(master_);
+  }
+  PtyProgram(const PtyProgram&) = delete;
+  PtyProgram& operator=(const PtyProgram&) = delete;
+
+  bool started() const { return pid_ > 0 && master_ >= 0; }
+  pid_t pid() const { return pid_; }
+  int master() const { return master_; }
+  const std::string& output() const { return output_; }
+  std::size_t outputSize() const { return output_.size(); }
+
+  // A few keys or a reply, written at once.
+  void type(const std::string& bytes) { ASSERT_TRUE(send(bytes)); }
+
+  // Writes all of `bytes` as a terminal hands over a paste, reading what
+  // the program writes meanwhile so that it never waits on its output.
+  bool send(std::string_view bytes, int seconds = 30) {
+    const auto end = Clock::now() + std::chrono::seconds(seconds);
+    while (!bytes.empty() && Clock::now() < end) {
+      const ssize_t n = write(master_, bytes.data(), bytes.size());
+      if (n > 0) bytes.remove_prefix(static_cast<std::size_t>(n));
+      if (!bytes.empty()) pump(5);
+    }
+    return bytes.empty();
+  }
+
+  // Reads what the program writes until `done` holds of all of it, or a
+  // generous bound passes, or the program closes the terminal.
+  template <class F>
+  bool readUntil(F done, int seconds = 15) {
+    const auto end = Clock::now() + std::chrono::seconds(seconds);
+    while (!done(output_)) {
+      if (Clock::now() >= end || !pump(20)) return done(output_);
+    }
+    return true;
+  }
+  bool readUntilText(const std::string& text, int seconds = 15) {
+    return readUntil(
+        [&](const std::string& s) { return s.find(text) != std::string::npos; },
+        seconds);
+  }
+  // `text` after offset `from` of output().
+  bool waitFor(const std::string& text, std::size_t from = 0,
+               int seconds = 20) {
+    return readUntil(
+        [&](const std::string& s) {
+          return s.find(text, from) != std::string::npos;
+        },
+        seconds);
+  }
+
+  // The wait status once the program has ended, -1 if it still runs after
+  // `seconds` (reading its output meanwhile only if `reading`).
+  int waitForExit(int seconds = 20, bool reading = true) {
+    const auto end = Clock::now() + std::chrono::seconds(seconds);
+    while (!exited() && Clock::now() < end) {
+      if (!reading || !pump(10)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+    }
+    return status_;
+  }
+  // Its exit code, or 128 + the signal that ended it; -1 while it runs.
+  int exitCode() {
+    const int status = waitForExit();
+    if (status < 0) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+
+  // Resizes the terminal, which makes the program redraw.
+  void resize(int columns, int rows) {
+    winsize ws{};
+    ws.ws_col = static_cast<unsigned short>(columns);
+    ws.ws_row = static_cast<unsigned short>(rows);
+    ioctl(master_, TIOCSWINSZ, &ws);
+  }
+
+ private:
+  bool exited() {
+    if (status_ >= 0) return true;
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) == pid_) status_ = status;
+    return status_ >= 0;
+  }
+  // Reads what has come within `timeoutMs`; false once the program has
+  // closed the terminal.
+  bool pump(int timeoutMs) {
+    pollfd fd = {master_, POLLIN, 0};
+    if (poll(&fd, 1, timeoutMs) <= 0) return true;
+    char buffer[65536];
+    for (;;) {
+      const ssize_t n = read(master_, buffer, sizeof buffer);
+      if (n > 0) {
+        output_.append(buffer, static_cast<std::size_t>(n));
+        continue;
+      }
+      return n < 0 && errno == EAGAIN;  // EIO: the program is gone
+    }
+  }
+
+  int master_ = -1;
+  pid_t pid_ = -1;
+  int status_ = -1;
+  std::string output_;
+};
