@@ -30,6 +30,7 @@ class Session:
         self.pid, self.fd = spawn()
         self.seen = b""
         self.status = None
+        self.answered = 0
 
     # Writes `data` as the terminal would hand over a paste, reading what
     # the program writes meanwhile, until `marker` shows (or the program
@@ -66,6 +67,11 @@ class Session:
                     _, self.status = os.waitpid(self.pid, 0)
                     continue
                 self.seen += chunk
+                # Answered as a terminal answers: the device attributes, to
+                # every query that asks for them.
+                while self.seen.count(b"\x1b[c") > self.answered:
+                    self.answered += 1
+                    data = b"\x1b[?62;22c" + data
             if marker is None and self.status is None:
                 done, status = os.waitpid(self.pid, os.WNOHANG)
                 if done:

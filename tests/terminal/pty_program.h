@@ -121,6 +121,8 @@ class PtyProgram {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
       }
     }
+    // What it wrote last is still in the terminal.
+    if (reading && status_ >= 0) pump(0);
     return status_;
   }
   // Its exit code, or 128 + the signal that ended it; -1 while it runs.
