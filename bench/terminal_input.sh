@@ -71,7 +71,7 @@ class Session:
                 # every query that asks for them.
                 while self.seen.count(b"\x1b[c") > self.answered:
                     self.answered += 1
-                    data = b"\x1b[?62;22c" + data
+                    os.write(self.fd, b"\x1b[?62;22c")
             if marker is None and self.status is None:
                 done, status = os.waitpid(self.pid, os.WNOHANG)
                 if done:
