@@ -4,6 +4,18 @@
 set -eu
 
 packages="g++ cmake ninja-build libsdl2-dev zlib1g-dev"
+# The web page: emscripten, and Node.js for its tools and the page's tests
+# (a node and npm already on PATH are used as they are); the tests drive the
+# system's chromium.
+web="emscripten libgtest-dev"
+command -v node >/dev/null 2>&1 || web="$web nodejs"
+command -v npm >/dev/null 2>&1 || web="$web npm"
+if [ "${1:-}" = "web" ]; then
+  packages="$packages $web"
+fi
+if [ "${1:-}" = "test" ]; then
+  packages="$packages $web chromium"
+fi
 if [ "${1:-}" = "test" ]; then
   packages="$packages libgtest-dev libgmock-dev libbenchmark-dev tmux xvfb \
     xterm xdotool imagemagick x11-apps clang clang-tidy clang-format \
