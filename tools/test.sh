@@ -4,9 +4,10 @@
 # (both compared screen for screen with the first), the fuzzers for a
 # bounded time, clang-tidy, the test suite again
 # under AddressSanitizer and UndefinedBehaviorSanitizer (clang) and in
-# Release builds of g++ and clang, and the Debian package: built with
-# Debian's compiler flags, checked by lintian, installed, run and removed.
-# Warnings are errors here (BANDGAP_WERROR).
+# Release builds of g++ and clang, the Debian package: built with
+# Debian's compiler flags, checked by lintian, installed, run and removed,
+# and the WebAssembly build: the core's tests under Node.js and the web
+# page in chromium. Warnings are errors here (BANDGAP_WERROR).
 set -eu
 cd "$(dirname "$0")/.."
 tools/install-deps.sh test
@@ -89,3 +90,8 @@ done
 echo "== Debian package"
 BANDGAP_JOBS=$jobs tools/package.sh -DBANDGAP_WERROR=ON
 tools/test-package.sh build-deb/bandgap_*.deb
+
+echo "== WebAssembly: the core's tests under Node.js, the page in chromium"
+BANDGAP_JOBS=$jobs tools/build-web.sh test -DBANDGAP_WERROR=ON
+ctest --test-dir build-web -j "$jobs" --output-on-failure --timeout 300
+(cd tests/web && npm ci --no-audit --no-fund --loglevel=error && node --test)
