@@ -4,20 +4,9 @@
 
 #include <string>
 
-namespace {
+#include "support/key_description.h"
 
-std::string Describe(const std::optional<KeyEvent>& k) {
-  if (!k) return "none";
-  switch (k->kind) {
-    case KeyEvent::Kind::Character:
-      return "char " + std::to_string(k->code);
-    case KeyEvent::Kind::NoCharacter:
-      return "scan " + std::to_string(k->code);
-    case KeyEvent::Kind::Break:
-      return "break";
-  }
-  return "?";
-}
+namespace {
 
 constexpr BrowserModifiers kNone{};
 constexpr BrowserModifiers kCtrl{true, false, false};
@@ -71,7 +60,7 @@ TEST(KeyOfBrowserKey, PcCodesOfTheKeysThatHaveThem) {
       {"Escape", "Escape", kMeta, "none"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Describe(KeyOfBrowserKey(c.key, c.code, c.mods)), c.want)
+    EXPECT_EQ(DescribeKey(KeyOfBrowserKey(c.key, c.code, c.mods)), c.want)
         << c.key << " " << c.code << " ctrl " << c.mods.ctrl << " alt "
         << c.mods.alt;
   }

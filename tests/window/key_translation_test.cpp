@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/key_description.h"
+
 namespace {
 
 SDL_Keysym Key(SDL_Scancode scancode, SDL_Keycode sym, Uint16 mod = 0) {
@@ -10,19 +12,6 @@ SDL_Keysym Key(SDL_Scancode scancode, SDL_Keycode sym, Uint16 mod = 0) {
   k.sym = sym;
   k.mod = mod;
   return k;
-}
-
-std::string Describe(const std::optional<KeyEvent>& k) {
-  if (!k) return "none";
-  switch (k->kind) {
-    case KeyEvent::Kind::Character:
-      return "char " + std::to_string(k->code);
-    case KeyEvent::Kind::NoCharacter:
-      return "scan " + std::to_string(k->code);
-    case KeyEvent::Kind::Break:
-      return "break";
-  }
-  return "?";
 }
 
 TEST(KeyOfKeyPress, PcCodesOfTheSpecialKeys) {
@@ -72,7 +61,7 @@ TEST(KeyOfKeyPress, PcCodesOfTheSpecialKeys) {
       {Key(SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, KMOD_LSHIFT), "none"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Describe(KeyOfKeyPress(c.key)), c.want)
+    EXPECT_EQ(DescribeKey(KeyOfKeyPress(c.key)), c.want)
         << SDL_GetScancodeName(c.key.scancode) << " mod " << c.key.mod;
   }
 }
