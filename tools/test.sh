@@ -94,4 +94,6 @@ tools/test-package.sh build-deb/bandgap_*.deb
 echo "== WebAssembly: the core's tests under Node.js, the page in chromium"
 BANDGAP_JOBS=$jobs tools/build-web.sh test -DBANDGAP_WERROR=ON
 ctest --test-dir build-web -j "$jobs" --output-on-failure --timeout 300
+node build-web/tests/dialogue_screens.js >build-web/screens.txt
+cmp build-soft/screens-long-double.txt build-web/screens.txt
 (cd tests/web && npm ci --no-audit --no-fund --loglevel=error && node --test)

@@ -26,18 +26,20 @@
     return Math.max(1, Math.min(w, h));
   }
 
-  // Centred on whole device pixels, so that no PC pixel is smeared.
+  // Centred on whole device pixels, so that no PC pixel is smeared. Only a
+  // screen too small for one device pixel per PC pixel gets a smaller,
+  // unsharp picture.
   function place() {
     const ratio = window.devicePixelRatio || 1;
-    const deviceW = canvas.width;
-    const deviceH = canvas.height;
-    const left = Math.max(0, Math.floor((screen.clientWidth * ratio - deviceW) / 2));
-    const top = Math.max(0, Math.floor((screen.clientHeight * ratio - deviceH) / 2));
+    const roomW = screen.clientWidth * ratio;
+    const roomH = screen.clientHeight * ratio;
+    const shrink = Math.min(1, roomW / canvas.width, roomH / canvas.height);
+    const deviceW = Math.floor(canvas.width * shrink);
+    const deviceH = Math.floor(canvas.height * shrink);
     canvas.style.width = deviceW / ratio + 'px';
     canvas.style.height = deviceH / ratio + 'px';
-    canvas.style.maxWidth = '100%';
-    canvas.style.left = left / ratio + 'px';
-    canvas.style.top = top / ratio + 'px';
+    canvas.style.left = Math.floor((roomW - deviceW) / 2) / ratio + 'px';
+    canvas.style.top = Math.floor((roomH - deviceH) / 2) / ratio + 'px';
   }
 
   function wake() {
@@ -65,6 +67,7 @@
   }
 
   function keyDown(key, code, ctrl, alt, meta) {
+    if (!Module['calledRun']) return false;  // the program is not there yet
     const taken = callWithStrings(Module['_bandgap_key_down'], [key, code],
       [ctrl ? 1 : 0, alt ? 1 : 0, meta ? 1 : 0]);
     if (taken) wake();
@@ -72,7 +75,7 @@
   }
 
   function typeText(text) {
-    if (!text) return;
+    if (!text || !Module['calledRun']) return;
     callWithStrings(Module['_bandgap_text'], [text], []);
     wake();
   }
@@ -173,10 +176,11 @@
     value: Object.freeze({
       get rows() {
         const rows = [];
+        if (!Module['calledRun']) return rows;
         for (let r = 1; r <= 25; ++r) rows.push(UTF8ToString(Module['_bandgap_row'](r)));
         return rows;
       },
-      get graphics() { return Module['_bandgap_graphics']() !== 0; },
+      get graphics() { return !!Module['calledRun'] && Module['_bandgap_graphics']() !== 0; },
       get waits() { return waits; },
       get firstPromptMs() { return firstPromptMs; },
       get exitCode() { return exitCode; },
