@@ -3,7 +3,7 @@
 #include "console/cp866.h"
 #include "console/utf8.h"
 
-std::string RowText(const TextScreen& screen, int row) {
+std::string ShownRowText(const TextScreen& screen, int row) {
   std::string out;
   if (row < 1 || row > TextScreen::kRows) return out;
   int last = TextScreen::kColumns;

@@ -4,6 +4,7 @@
 
 #include "console/text_screen.h"
 
-// Row `row` (1..25) of the text screen in UTF-8, trailing blanks removed;
+// Row `row` (1..25) of the text screen as it is shown, in UTF-8 (code 0
+// shows as a blank, control codes as their glyphs), trailing blanks removed;
 // empty for a row outside the screen.
-std::string RowText(const TextScreen& screen, int row);
+std::string ShownRowText(const TextScreen& screen, int row);

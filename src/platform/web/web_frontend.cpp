@@ -140,7 +140,7 @@ void WebFrontend::invalidate() { stale_ = true; }
 
 void WebFrontend::requestNewSession() { newSession_ = true; }
 
-std::string WebFrontend::row(int row) const { return RowText(text_, row); }
+std::string WebFrontend::row(int row) const { return ShownRowText(text_, row); }
 
 void WebFrontend::redraw() {
   stale_ = false;

@@ -26,7 +26,7 @@ WindowSize ChooseWindowSize(int usableWidth, int usableHeight) {
 std::string FinalScreenText(const TextScreen& screen) {
   std::string out;
   for (int row = 1; row <= TextScreen::kRows; ++row) {
-    const std::string text = RowText(screen, row);
+    const std::string text = ShownRowText(screen, row);
     if (text.empty()) continue;
     out += text;
     out += '\n';
