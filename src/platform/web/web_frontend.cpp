@@ -2,6 +2,8 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
+
 #include "platform/common/screen_text.h"
 #include "platform/common/typed_text.h"
 
