@@ -4,10 +4,23 @@
 set -eu
 
 packages="g++ cmake ninja-build libsdl2-dev zlib1g-dev"
+# The web page: emscripten, and Node.js for its tools and the page's tests
+# (a node and npm already on PATH are used as they are); the tests drive the
+# system's chromium.
+web="emscripten libgtest-dev"
+command -v node >/dev/null 2>&1 || web="$web nodejs"
+command -v npm >/dev/null 2>&1 || web="$web npm"
+if [ "${1:-}" = "web" ]; then
+  packages="$packages $web"
+fi
+if [ "${1:-}" = "test" ]; then
+  packages="$packages $web chromium"
+fi
 if [ "${1:-}" = "test" ]; then
   packages="$packages libgtest-dev libgmock-dev libbenchmark-dev tmux xvfb \
     xterm xdotool imagemagick x11-apps clang clang-tidy clang-format \
-    libclang-rt-14-dev python3 kitty dpkg-dev file lintian"
+    libclang-rt-14-dev python3 kitty dpkg-dev file lintian \
+    g++-aarch64-linux-gnu qemu-user googletest zlib1g-dev:arm64"
 fi
 
 missing=""
@@ -19,5 +32,12 @@ done
 
 if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
 echo "Installing:$missing"
+# The ARM build's libraries come from Debian's packages for that processor.
+case "$missing" in
+  *:arm64*)
+    dpkg --print-foreign-architectures | grep -qx arm64 ||
+      $sudo dpkg --add-architecture arm64
+    ;;
+esac
 $sudo apt-get update -q
 DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends $missing

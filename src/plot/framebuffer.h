@@ -4,13 +4,17 @@
 #include <string>
 #include <vector>
 
+// The size of the PC's graphics screen in pixels.
+inline constexpr int kSurfaceWidth = 640;
+inline constexpr int kSurfaceHeight = 480;
+
 // A 16-colour pixel surface: one colour number (0..15) per pixel, row by
 // row from the top left.
 struct Framebuffer {
-  int width = 640;
-  int height = 480;
-  std::vector<std::uint8_t> pixels =
-      std::vector<std::uint8_t>(static_cast<std::size_t>(640 * 480), 0);
+  int width = kSurfaceWidth;
+  int height = kSurfaceHeight;
+  std::vector<std::uint8_t> pixels = std::vector<std::uint8_t>(
+      static_cast<std::size_t>(kSurfaceWidth * kSurfaceHeight), 0);
   // Counts the changes made through set() and touched(), so that a
   // presenter shown the same surface before each key read can tell at once
   // that nothing changed, without comparing its pixels.

@@ -15,7 +15,7 @@
 class GraphSurface : public DisplayOwner {
  public:
   GraphSurface(TextConsole& console, SurfacePresenter& presenter,
-               int width = 640, int height = 480);
+               int width = kSurfaceWidth, int height = kSurfaceHeight);
   ~GraphSurface() override;
 
   // 0 on success: the surface is then black, the drawing colour is 15,

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "console/pc_palette.h"
 #include "control/program.h"
 #include "platform/common/lab_record.h"
+#include "platform/common/pc_palette.h"
 #include "platform/common/record_sink.h"
 #include "png_decode.h"
 #include "support/dialogue.h"

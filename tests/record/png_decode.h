@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/pc_palette.h"
+#include "platform/common/pc_palette.h"
 #include "plot/framebuffer.h"
 
 struct DecodedPng {

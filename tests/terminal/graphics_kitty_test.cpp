@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "console/pc_palette.h"
+#include "platform/common/pc_palette.h"
 
 namespace {
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/key_description.h"
+
 namespace {
 
 SDL_Keysym Key(SDL_Scancode scancode, SDL_Keycode sym, Uint16 mod = 0) {
@@ -10,19 +12,6 @@ SDL_Keysym Key(SDL_Scancode scancode, SDL_Keycode sym, Uint16 mod = 0) {
   k.sym = sym;
   k.mod = mod;
   return k;
-}
-
-std::string Describe(const std::optional<KeyEvent>& k) {
-  if (!k) return "none";
-  switch (k->kind) {
-    case KeyEvent::Kind::Character:
-      return "char " + std::to_string(k->code);
-    case KeyEvent::Kind::NoCharacter:
-      return "scan " + std::to_string(k->code);
-    case KeyEvent::Kind::Break:
-      return "break";
-  }
-  return "?";
 }
 
 TEST(KeyOfKeyPress, PcCodesOfTheSpecialKeys) {
@@ -72,32 +61,9 @@ TEST(KeyOfKeyPress, PcCodesOfTheSpecialKeys) {
       {Key(SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, KMOD_LSHIFT), "none"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Describe(KeyOfKeyPress(c.key)), c.want)
+    EXPECT_EQ(DescribeKey(KeyOfKeyPress(c.key)), c.want)
         << SDL_GetScancodeName(c.key.scancode) << " mod " << c.key.mod;
   }
-}
-
-std::vector<int> CodesOf(const char* utf8) {
-  std::deque<KeyEvent> keys;
-  AppendKeysOfText(utf8, keys);
-  std::vector<int> codes;
-  for (const KeyEvent& k : keys) {
-    EXPECT_EQ(k.kind, KeyEvent::Kind::Character);
-    codes.push_back(k.code);
-  }
-  return codes;
-}
-
-TEST(AppendKeysOfText, Cp866CodesOfTypedCharacters) {
-  EXPECT_EQ(CodesOf("5.2e1"), (std::vector<int>{'5', '.', '2', 'e', '1'}));
-  // а Я ё Ё ° №: cp866 A0, 9F, F1, F0, F8, FC.
-  EXPECT_EQ(CodesOf("аЯёЁ°№"),
-            (std::vector<int>{0xA0, 0x9F, 0xF1, 0xF0, 0xF8, 0xFC}));
-  // Without a cp866 code (euro sign, an emoji, a Latin-1 letter): dropped.
-  EXPECT_EQ(CodesOf("a€b😀cé"), (std::vector<int>{'a', 'b', 'c'}));
-  // Control codes and broken UTF-8 never come out of text.
-  EXPECT_EQ(CodesOf("\x01\t\x7F"), std::vector<int>{});
-  EXPECT_EQ(CodesOf("x\xD0y\x80z"), (std::vector<int>{'x', 'y', 'z'}));
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "control/program.h"
-#include "platform/window/font8x16.h"
+#include "platform/common/font8x16.h"
 #include "support/screen_text.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/window/font8x16.h"
+#include "platform/common/font8x16.h"
 #include "support/xvfb_server.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "console/pc_palette.h"
+#include "platform/common/pc_palette.h"
 #include "platform/terminal/escape_sequences.h"
 
 namespace {

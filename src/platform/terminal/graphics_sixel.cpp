@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "console/pc_palette.h"
+#include "platform/common/pc_palette.h"
 #include "platform/terminal/escape_sequences.h"
 
 namespace {

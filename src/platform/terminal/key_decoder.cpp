@@ -6,14 +6,16 @@
 #include <vector>
 
 #include "console/cp866.h"
+#include "platform/common/pc_scan_codes.h"
 #include "platform/terminal/csi_parameters.h"
 
 namespace {
 
-// PC scan codes.
-constexpr std::uint8_t kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75,
-                       kRight = 77, kEnd = 79, kDown = 80, kPgDn = 81,
-                       kIns = 82, kDel = 83;
+constexpr std::uint8_t kHome = pc_scan::kHome, kUp = pc_scan::kUp,
+                       kPgUp = pc_scan::kPageUp, kLeft = pc_scan::kLeft,
+                       kRight = pc_scan::kRight, kEnd = pc_scan::kEnd,
+                       kDown = pc_scan::kDown, kPgDn = pc_scan::kPageDown,
+                       kIns = pc_scan::kInsert, kDel = pc_scan::kDelete;
 
 // What a PC's keyboard gives for a cursor key alone, with Ctrl and with
 // Alt. Shift leaves the grey cursor keys as they are.
@@ -50,7 +52,7 @@ std::optional<KeyEvent> CursorWithModifiers(std::uint8_t plain, int mods) {
 // F1..F10 alone, with Shift, Ctrl and Alt: four runs of ten PC scan codes.
 std::optional<KeyEvent> FunctionWithModifiers(int n, int mods) {
   if (mods & ~(kShift | kAlt | kCtrl)) return std::nullopt;
-  int base = 58;
+  int base = pc_scan::kF1 - 1;
   if (mods & kAlt) {
     base = 103;
   } else if (mods & kCtrl) {
@@ -239,7 +241,8 @@ void KeyDecoder::byte(unsigned char b) {
       return;
     case State::CsiLinux:
       if (b >= 'A' && b <= 'E') {
-        deliver(KeyEvent::noCharacter(static_cast<std::uint8_t>(59 + b - 'A')));
+        deliver(KeyEvent::noCharacter(
+            static_cast<std::uint8_t>(pc_scan::kF1 + b - 'A')));
         reset();
       } else if (b >= 0x20 && b <= 0x7E) {
         reset();

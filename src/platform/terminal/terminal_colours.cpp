@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "console/pc_palette.h"
+#include "platform/common/pc_palette.h"
 #include "platform/terminal/ansi_colour.h"
 #include "platform/terminal/escape_sequences.h"
 

@@ -1,16 +1,11 @@
 #include "platform/window/key_translation.h"
 
-#include <string_view>
-
-#include "console/cp866.h"
-#include "console/utf8.h"
-
 namespace {
-constexpr std::uint8_t kEsc = 27;
-constexpr std::uint8_t kEnter = 13;
-constexpr std::uint8_t kBackspace = 8;
-constexpr std::uint8_t kTab = 9;
-constexpr std::uint8_t kCtrlC = 3;
+using pc_key::kBackspace;
+using pc_key::kCtrlC;
+using pc_key::kEnter;
+using pc_key::kEsc;
+using pc_key::kTab;
 
 std::optional<std::uint8_t> ScanOfCursorKey(SDL_Scancode code, bool numLock) {
   switch (code) {
@@ -114,17 +109,4 @@ std::optional<KeyEvent> KeyOfKeyPress(const SDL_Keysym& key) {
     }
   }
   return std::nullopt;
-}
-
-void AppendKeysOfText(const char* text, std::deque<KeyEvent>& keys) {
-  const std::string_view bytes(text);
-  std::size_t pos = 0;
-  while (pos < bytes.size()) {
-    // Malformed bytes decode to U+FFFD, which has no code and is dropped;
-    // control codes come from their keys, never from text.
-    const int code = cp866::FromUnicode(utf8::Next(bytes, pos));
-    if (code >= 32) {
-      keys.push_back(KeyEvent::character(static_cast<std::uint8_t>(code)));
-    }
-  }
 }

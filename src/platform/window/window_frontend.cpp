@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/common/typed_text.h"
 #include "platform/window/key_translation.h"
 #include "platform/window/window_setup.h"
 
@@ -53,7 +54,7 @@ WindowFrontend::WindowFrontend(const Options& options) : options_(options) {
     return;
   }
   // Smaller than the graphics surface, the picture would be cut off.
-  SDL_SetWindowMinimumSize(window_, 640, 480);
+  SDL_SetWindowMinimumSize(window_, kSurfaceWidth, kSurfaceHeight);
   SDL_StartTextInput();
 }
 
@@ -189,7 +190,7 @@ void WindowFrontend::presentText(const TextScreen& screen) {
 
 int WindowFrontend::enterGraphics() {
   graphics_ = true;
-  surface_ = IndexedImage(640, 480);
+  surface_ = IndexedImage(kSurfaceWidth, kSurfaceHeight);
   redraw();
   return 0;
 }

@@ -10,7 +10,7 @@
 #include "console/key_source.h"
 #include "console/text_presenter.h"
 #include "console/text_screen.h"
-#include "platform/window/raster.h"
+#include "platform/common/raster.h"
 #include "plot/surface_presenter.h"
 
 // SDL's video subsystem for the lifetime of the object.

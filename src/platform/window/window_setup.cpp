@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "console/cp866.h"
-#include "console/utf8.h"
+#include "platform/common/screen_text.h"
 
 namespace {
 bool Set(const char* value) { return value != nullptr && *value != '\0'; }
@@ -26,24 +25,18 @@ bool DriverShowsWindows(const char* chosen, const char* requested) {
 }
 
 WindowSize ChooseWindowSize(int usableWidth, int usableHeight) {
-  const int scale = std::max(
-      1, std::min(usableWidth / 640, (usableHeight - kFrameAllowance) / 480));
-  return {640 * scale, 480 * scale};
+  const int scale =
+      std::max(1, std::min(usableWidth / kSurfaceWidth,
+                           (usableHeight - kFrameAllowance) / kSurfaceHeight));
+  return {kSurfaceWidth * scale, kSurfaceHeight * scale};
 }
 
 std::string FinalScreenText(const TextScreen& screen) {
   std::string out;
   for (int row = 1; row <= TextScreen::kRows; ++row) {
-    int last = TextScreen::kColumns;
-    // Code 0 shows as an empty cell, like a blank.
-    while (last >= 1 &&
-           (screen.at(last, row).ch == ' ' || screen.at(last, row).ch == 0)) {
-      --last;
-    }
-    if (last == 0) continue;
-    for (int column = 1; column <= last; ++column) {
-      utf8::Append(out, cp866::ToUnicode(screen.at(column, row).ch));
-    }
+    const std::string text = ShownRowText(screen, row);
+    if (text.empty()) continue;
+    out += text;
     out += '\n';
   }
   return out;

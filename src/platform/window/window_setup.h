@@ -3,6 +3,7 @@
 #include <string>
 
 #include "console/text_screen.h"
+#include "plot/framebuffer.h"
 
 // Whether SDL has a display to open the window on. SDL would otherwise fall
 // back to an invisible offscreen window, so only a display server or an
@@ -16,8 +17,8 @@ bool DisplayAvailable(const char* display, const char* waylandDisplay,
 bool DriverShowsWindows(const char* chosen, const char* requested);
 
 struct WindowSize {
-  int width = 640;
-  int height = 480;
+  int width = kSurfaceWidth;
+  int height = kSurfaceHeight;
 };
 // A 4:3 window, a whole multiple of 640 x 480 that leaves room for the
 // window's frame on a screen of `usableWidth` x `usableHeight`.

@@ -1,10 +1,10 @@
-#include "platform/window/raster.h"
+#include "platform/common/raster.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "platform/window/font8x16.h"
+#include "platform/common/font8x16.h"
 
 namespace {
 

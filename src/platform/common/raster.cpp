@@ -1,9 +1,9 @@
-#include "platform/window/raster.h"
+#include "platform/common/raster.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "platform/window/font8x16.h"
+#include "platform/common/font8x16.h"
 
 IndexedImage RasterizeText(const TextScreen& screen, bool cursorOn) {
   IndexedImage image(TextScreen::kColumns * kCellWidth,

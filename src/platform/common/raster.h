@@ -3,8 +3,8 @@
 #include <array>
 #include <cstdint>
 
-#include "console/pc_palette.h"
 #include "console/text_screen.h"
+#include "platform/common/pc_palette.h"
 #include "plot/framebuffer.h"
 
 // What the window shows, before scaling: one colour number per pixel, laid

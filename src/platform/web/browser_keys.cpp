@@ -1,0 +1,95 @@
+#include "platform/web/browser_keys.h"
+
+#include <array>
+#include <cstdint>
+
+#include "console/utf8.h"
+#include "platform/common/pc_scan_codes.h"
+
+namespace {
+
+// The named keys of the browser's key vocabulary that a PC keyboard has.
+struct NamedKey {
+  std::string_view name;
+  KeyEvent::Kind kind;
+  std::uint8_t code;
+};
+constexpr std::array<NamedKey, 15> kNamedKeys = {{
+    {"Escape", KeyEvent::Kind::Character, pc_key::kEsc},
+    {"Enter", KeyEvent::Kind::Character, pc_key::kEnter},
+    {"Backspace", KeyEvent::Kind::Character, pc_key::kBackspace},
+    {"Tab", KeyEvent::Kind::Character, pc_key::kTab},
+    {"ArrowUp", KeyEvent::Kind::NoCharacter, pc_scan::kUp},
+    {"ArrowDown", KeyEvent::Kind::NoCharacter, pc_scan::kDown},
+    {"ArrowLeft", KeyEvent::Kind::NoCharacter, pc_scan::kLeft},
+    {"ArrowRight", KeyEvent::Kind::NoCharacter, pc_scan::kRight},
+    {"Home", KeyEvent::Kind::NoCharacter, pc_scan::kHome},
+    {"End", KeyEvent::Kind::NoCharacter, pc_scan::kEnd},
+    {"PageUp", KeyEvent::Kind::NoCharacter, pc_scan::kPageUp},
+    {"PageDown", KeyEvent::Kind::NoCharacter, pc_scan::kPageDown},
+    {"Insert", KeyEvent::Kind::NoCharacter, pc_scan::kInsert},
+    {"Delete", KeyEvent::Kind::NoCharacter, pc_scan::kDelete},
+    // Ctrl with Pause is reported as Cancel.
+    {"Cancel", KeyEvent::Kind::Break, 0},
+}};
+
+bool AltGr(BrowserModifiers mods) { return mods.ctrl && mods.alt; }
+
+// F1..F10 by name.
+std::optional<KeyEvent> FunctionKey(std::string_view key) {
+  if (key.size() < 2 || key.size() > 3 || key[0] != 'F') return std::nullopt;
+  int n = 0;
+  for (const char c : key.substr(1)) {
+    if (c < '0' || c > '9') return std::nullopt;
+    n = n * 10 + (c - '0');
+  }
+  if (n < 1 || n > 10) return std::nullopt;
+  return KeyEvent::noCharacter(static_cast<std::uint8_t>(pc_scan::kF1 + n - 1));
+}
+
+// The letter a Ctrl combination stands for: the layout's letter when it is
+// a Latin one, else the key's place on a US keyboard, so that Ctrl-C works
+// in a Cyrillic layout too.
+std::optional<std::uint8_t> CtrlLetter(std::string_view key,
+                                       std::string_view code) {
+  if (key.size() == 1) {
+    const char c = key[0];
+    if (c >= 'a' && c <= 'z') return static_cast<std::uint8_t>(c - 'a' + 1);
+    if (c >= 'A' && c <= 'Z') return static_cast<std::uint8_t>(c - 'A' + 1);
+  }
+  if (code.size() == 4 && code.substr(0, 3) == "Key" && code[3] >= 'A' &&
+      code[3] <= 'Z') {
+    return static_cast<std::uint8_t>(code[3] - 'A' + 1);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<KeyEvent> KeyOfBrowserKey(std::string_view key,
+                                        std::string_view code,
+                                        BrowserModifiers mods) {
+  if (key == "Pause" || code == "Pause") return KeyEvent::breakKey();
+  if (mods.meta) return std::nullopt;  // the system's shortcuts
+  for (const NamedKey& named : kNamedKeys) {
+    if (key == named.name) return KeyEvent{named.kind, named.code};
+  }
+  if (const auto f = FunctionKey(key)) return f;
+  if (mods.ctrl && !AltGr(mods)) {
+    if (const auto letter = CtrlLetter(key, code)) {
+      if (*letter == pc_key::kCtrlC) return KeyEvent::breakKey();
+      return KeyEvent::character(*letter);
+    }
+  }
+  return std::nullopt;
+}
+
+bool TypesCharacter(std::string_view key, BrowserModifiers mods) {
+  if (mods.meta || ((mods.ctrl || mods.alt) && !AltGr(mods))) return false;
+  // Named keys ("Shift", "Dead", "Unidentified") are longer than one
+  // character; a character is one code point, up to four UTF-8 bytes.
+  std::size_t pos = 0;
+  if (key.empty()) return false;
+  utf8::Next(key, pos);
+  return pos == key.size();
+}

@@ -1,0 +1,190 @@
+// The page around the program: the canvas, the key and touch events, the
+// end of a session and a read-only hook for tests. The program calls
+// Module.bandgapPage; the handlers call the program's exported entries.
+(function () {
+  const canvas = document.getElementById('canvas');
+  const screen = document.getElementById('screen');
+  const typing = document.getElementById('typing');
+  const ending = document.getElementById('ending');
+  const again = document.getElementById('again');
+  const context = canvas.getContext('2d', { alpha: false });
+  const PC_WIDTH = 640;
+  const PC_HEIGHT = 480;
+
+  let wakeUp = null;
+  let timer = 0;
+  let scale = 1;
+  let waits = 0;
+  let firstPromptMs = null;
+  let exitCode = null;
+
+  // The largest whole number of device pixels per PC pixel that fits.
+  function fittingScale() {
+    const ratio = window.devicePixelRatio || 1;
+    const w = Math.floor(screen.clientWidth * ratio / PC_WIDTH);
+    const h = Math.floor(screen.clientHeight * ratio / PC_HEIGHT);
+    return Math.max(1, Math.min(w, h));
+  }
+
+  // Centred on whole device pixels, so that no PC pixel is smeared. Only a
+  // screen too small for one device pixel per PC pixel gets a smaller,
+  // unsharp picture.
+  function place() {
+    const ratio = window.devicePixelRatio || 1;
+    const roomW = screen.clientWidth * ratio;
+    const roomH = screen.clientHeight * ratio;
+    const shrink = Math.min(1, roomW / canvas.width, roomH / canvas.height);
+    const deviceW = Math.floor(canvas.width * shrink);
+    const deviceH = Math.floor(canvas.height * shrink);
+    canvas.style.width = deviceW / ratio + 'px';
+    canvas.style.height = deviceH / ratio + 'px';
+    canvas.style.left = Math.floor((roomW - deviceW) / 2) / ratio + 'px';
+    canvas.style.top = Math.floor((roomH - deviceH) / 2) / ratio + 'px';
+  }
+
+  function wake() {
+    if (wakeUp === null) return;
+    const resume = wakeUp;
+    wakeUp = null;
+    clearTimeout(timer);
+    resume();
+  }
+
+  // Calls an exported entry with string arguments on the program's stack.
+  function callWithStrings(entry, strings, numbers) {
+    const saved = stackSave();
+    try {
+      const pointers = strings.map(function (s) {
+        const size = lengthBytesUTF8(s) + 1;
+        const p = stackAlloc(size);
+        stringToUTF8(s, p, size);
+        return p;
+      });
+      return entry.apply(null, pointers.concat(numbers));
+    } finally {
+      stackRestore(saved);
+    }
+  }
+
+  function keyDown(key, code, ctrl, alt, meta) {
+    if (!Module['calledRun']) return false;  // the program is not there yet
+    const taken = callWithStrings(Module['_bandgap_key_down'], [key, code],
+      [ctrl ? 1 : 0, alt ? 1 : 0, meta ? 1 : 0]);
+    if (taken) wake();
+    return taken !== 0;
+  }
+
+  function typeText(text) {
+    if (!text || !Module['calledRun']) return;
+    callWithStrings(Module['_bandgap_text'], [text], []);
+    wake();
+  }
+
+  Module['bandgapPage'] = {
+    scale: function () { return scale; },
+    show: function (pointer, width, height) {
+      if (canvas.width !== width || canvas.height !== height) {
+        canvas.width = width;
+        canvas.height = height;
+      }
+      place();
+      const bytes = new Uint8ClampedArray(HEAPU8.buffer, pointer, width * height * 4);
+      context.putImageData(new ImageData(bytes, width, height), 0, 0);
+    },
+    wait: function (milliseconds) {
+      return new Promise(function (resolve) {
+        wakeUp = resolve;
+        if (milliseconds >= 0) timer = setTimeout(wake, milliseconds);
+      });
+    },
+    waiting: function () {
+      ++waits;
+      if (firstPromptMs === null) firstPromptMs = performance.now();
+    },
+    started: function () {
+      exitCode = null;
+      ending.hidden = true;
+      again.hidden = true;
+    },
+    ended: function (code) {
+      exitCode = code;
+      const words = {
+        0: 'Программа завершена клавишей Esc',
+        1: 'Графический режим не открылся',
+        255: 'Программа прервана (Ctrl-Break)',
+      };
+      ending.textContent = (words[code] || 'Программа завершена') +
+        ', код завершения ' + code + '.';
+      ending.hidden = false;
+      again.hidden = false;
+    },
+  };
+
+  addEventListener('keydown', function (e) {
+    // While an input method composes, its text arrives as input events.
+    if (e.isComposing || e.keyCode === 229) return;
+    if (e.target === again && (e.key === 'Enter' || e.key === ' ')) return;
+    if (keyDown(e.key, e.code, e.ctrlKey, e.altKey, e.metaKey)) e.preventDefault();
+  });
+  // Typing that no key event carried: a touch keyboard, an input method.
+  typing.addEventListener('beforeinput', function (e) {
+    if (e.inputType === 'deleteContentBackward') keyDown('Backspace', '', false, false, false);
+    else if (e.inputType === 'insertLineBreak') keyDown('Enter', '', false, false, false);
+  });
+  typing.addEventListener('input', function (e) {
+    if (e.inputType !== 'insertCompositionText') typeText(typing.value);
+    if (!e.isComposing) typing.value = '';
+  });
+  typing.addEventListener('compositionend', function () {
+    typeText(typing.value);
+    typing.value = '';
+  });
+
+  document.getElementById('touch').addEventListener('click', function (e) {
+    const button = e.target.closest('button');
+    if (!button) return;
+    if (button.dataset.key) keyDown(button.dataset.key, '', false, false, false);
+    else typeText(button.dataset.text);
+  });
+  // Tapping a touch key keeps the device's keyboard where it was.
+  document.getElementById('touch').addEventListener('mousedown', function (e) {
+    e.preventDefault();
+  });
+  canvas.addEventListener('click', function () { typing.focus({ preventScroll: true }); });
+  again.addEventListener('click', function () {
+    Module['_bandgap_new_session']();
+    wake();
+    typing.focus({ preventScroll: true });
+  });
+
+  addEventListener('resize', function () {
+    const fitting = fittingScale();
+    if (fitting !== scale) {
+      scale = fitting;
+      Module['_bandgap_invalidate']();
+      wake();
+    } else {
+      place();
+    }
+  });
+  scale = fittingScale();
+  if (!matchMedia('(hover: none) and (pointer: coarse)').matches) {
+    typing.focus({ preventScroll: true });
+  }
+
+  Object.defineProperty(window, 'bandgapTest', {
+    value: Object.freeze({
+      get rows() {
+        const rows = [];
+        if (!Module['calledRun']) return rows;
+        for (let r = 1; r <= 25; ++r) rows.push(UTF8ToString(Module['_bandgap_row'](r)));
+        return rows;
+      },
+      get graphics() { return !!Module['calledRun'] && Module['_bandgap_graphics']() !== 0; },
+      get waits() { return waits; },
+      get firstPromptMs() { return firstPromptMs; },
+      get exitCode() { return exitCode; },
+      get scale() { return scale; },
+    }),
+  });
+})();

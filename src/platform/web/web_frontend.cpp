@@ -1,0 +1,163 @@
+#include "platform/web/web_frontend.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+
+#include "platform/common/screen_text.h"
+#include "platform/common/typed_text.h"
+
+// The page's side, in page.js.
+EM_JS(int, bandgap_page_scale, (), { return Module.bandgapPage.scale(); });
+EM_JS(void, bandgap_page_show, (const void* rgba, int width, int height),
+      { Module.bandgapPage.show(rgba, width, height); });
+EM_JS(void, bandgap_page_waiting, (), { Module.bandgapPage.waiting(); });
+EM_JS(void, bandgap_page_ended, (int code),
+      { Module.bandgapPage.ended(code); });
+EM_JS(void, bandgap_page_started, (), { Module.bandgapPage.started(); });
+// Resolves when the page wakes the program, or after `milliseconds` (never
+// when negative).
+EM_ASYNC_JS(void, bandgap_page_wait, (int milliseconds),
+            { await Module.bandgapPage.wait(milliseconds); });
+
+namespace {
+// Half a period of the cursor's blinking.
+constexpr double kBlinkMilliseconds = 250;
+}  // namespace
+
+KeyEvent WebFrontend::readKey() {
+  // A wait starts with the cursor shown, as it is right after a keystroke.
+  if (!cursorOn_) {
+    cursorOn_ = true;
+    if (!graphics_) redraw();
+  }
+  bandgap_page_waiting();
+  double nextBlink = emscripten_get_now() + kBlinkMilliseconds;
+  while (keys_.empty()) {
+    const double now = emscripten_get_now();
+    bandgap_page_wait(
+        graphics_
+            ? -1
+            : static_cast<int>(nextBlink > now ? nextBlink - now + 1 : 0));
+    if (stale_) redraw();
+    if (!graphics_ && emscripten_get_now() >= nextBlink) {
+      cursorOn_ = !cursorOn_;
+      redraw();
+      nextBlink += kBlinkMilliseconds;
+      if (nextBlink <= emscripten_get_now()) {
+        nextBlink = emscripten_get_now() + kBlinkMilliseconds;
+      }
+    }
+  }
+  const KeyEvent key = keys_.front();
+  keys_.pop_front();
+  return key;
+}
+
+bool WebFrontend::breakPending() {
+  // The page's handlers run only while the program waits, so whatever was
+  // pressed is already queued.
+  return !keys_.empty() && keys_.front().kind == KeyEvent::Kind::Break;
+}
+
+void WebFrontend::presentText(const TextScreen& screen) {
+  graphics_ = false;
+  text_ = screen;
+  cursorOn_ = true;
+  redraw();
+}
+
+int WebFrontend::enterGraphics() {
+  graphics_ = true;
+  surface_ = IndexedImage(kSurfaceWidth, kSurfaceHeight);
+  redraw();
+  return 0;
+}
+
+void WebFrontend::presentSurface(const Framebuffer& pixels,
+                                 const std::vector<SurfaceText>& /*texts*/) {
+  // The texts are already drawn into the pixels.
+  graphics_ = true;
+  surface_ = ImageOfSurface(pixels);
+  redraw();
+}
+
+void WebFrontend::leaveGraphics() {
+  graphics_ = false;
+  text_ = TextScreen{};
+  cursorOn_ = true;
+  redraw();
+}
+
+void WebFrontend::startSession() {
+  keys_.clear();
+  ended_ = false;
+  newSession_ = false;
+  graphics_ = false;
+  text_ = TextScreen{};
+  cursorOn_ = true;
+  bandgap_page_started();
+  redraw();
+}
+
+void WebFrontend::endSession(int code) {
+  ended_ = true;
+  keys_.clear();
+  // The last screen stays as it was presented, without a blinking cursor.
+  cursorOn_ = false;
+  redraw();
+  bandgap_page_ended(code);
+  while (!newSession_) {
+    bandgap_page_wait(-1);
+    if (stale_) redraw();
+  }
+}
+
+void WebFrontend::queue(const KeyEvent& key) {
+  if (ended_) return;
+  // Ctrl-Break empties the keyboard buffer: what was typed ahead is gone.
+  if (key.kind == KeyEvent::Kind::Break) keys_.clear();
+  keys_.push_back(key);
+}
+
+bool WebFrontend::keyDown(const std::string& key, const std::string& code,
+                          BrowserModifiers mods) {
+  if (const auto pcKey = KeyOfBrowserKey(key, code, mods)) {
+    queue(*pcKey);
+    return true;
+  }
+  if (TypesCharacter(key, mods)) {
+    typeText(key);
+    return true;
+  }
+  return false;
+}
+
+void WebFrontend::typeText(const std::string& utf8) {
+  if (ended_) return;
+  AppendKeysOfText(utf8, keys_);
+}
+
+void WebFrontend::invalidate() { stale_ = true; }
+
+void WebFrontend::requestNewSession() { newSession_ = true; }
+
+std::string WebFrontend::row(int row) const { return ShownRowText(text_, row); }
+
+void WebFrontend::redraw() {
+  stale_ = false;
+  const IndexedImage image =
+      graphics_ ? surface_ : RasterizeText(text_, cursorOn_);
+  // The canvas has whole device pixels per PC pixel, so the picture is
+  // sharp at any density; the page picks the factor that fits.
+  const int scale = std::max(1, bandgap_page_scale());
+  const int width = kSurfaceWidth * scale;
+  const int height = kSurfaceHeight * scale;
+  pixels_.resize(static_cast<std::size_t>(width) *
+                 static_cast<std::size_t>(height));
+  // The canvas's bytes are red, green, blue, alpha.
+  const PixelLayout rgba{0, 8, 16, 0xFF000000};
+  PaintScaled(image, pixels_.data(), width, height,
+              width * static_cast<int>(sizeof(std::uint32_t)), rgba);
+  bandgap_page_show(pixels_.data(), width, height);
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "console/key_source.h"
+#include "console/text_presenter.h"
+#include "console/text_screen.h"
+#include "platform/common/raster.h"
+#include "platform/web/browser_keys.h"
+#include "plot/surface_presenter.h"
+
+// The page's canvas is the PC's screen and the page's key events its
+// keyboard. A blocking key read suspends the program (Asyncify) until the
+// page hands over a key; the page never calls into the program otherwise
+// than through the entries below, which only queue keys or mark the
+// picture stale and wake the read.
+class WebFrontend : public KeySource,
+                    public TextPresenter,
+                    public SurfacePresenter {
+ public:
+  // KeySource
+  KeyEvent readKey() override;
+  bool breakPending() override;
+  // TextPresenter
+  void presentText(const TextScreen& screen) override;
+  // SurfacePresenter
+  int enterGraphics() override;
+  void presentSurface(const Framebuffer& pixels,
+                      const std::vector<SurfaceText>& texts) override;
+  void leaveGraphics() override;
+
+  // A fresh session: empty text screen, nothing typed ahead.
+  void startSession();
+  // The program ended with `code`: the last screen stays; the page says why
+  // and offers a new session, which this waits for.
+  void endSession(int code);
+
+  // From the page's event handlers. keyDown tells whether the key was the
+  // program's (the browser then does nothing of its own with it).
+  bool keyDown(const std::string& key, const std::string& code,
+               BrowserModifiers mods);
+  void typeText(const std::string& utf8);
+  void invalidate();  // the canvas changed size: draw again
+  void requestNewSession();
+
+  // Row `row` (1..25) of the text screen presented last, UTF-8, trailing
+  // blanks removed; read by the page's test hook.
+  std::string row(int row) const;
+  bool showingGraphics() const { return graphics_; }
+
+ private:
+  void queue(const KeyEvent& key);
+  void redraw();
+
+  std::deque<KeyEvent> keys_;
+  bool ended_ = false;
+  bool newSession_ = false;
+  bool stale_ = false;
+  bool graphics_ = false;
+  bool cursorOn_ = true;
+  TextScreen text_;
+  IndexedImage surface_;
+  std::vector<std::uint32_t> pixels_;
+};

@@ -1,0 +1,230 @@
+// The exercise's web page in the system's chromium, driven like a student
+// would: keyboard events, the touch row, the end and a new session.
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+import {
+  decodePng, fileUrl, kPalette, launchBrowser, readGoldenPlot, rows,
+  servePage, typeLine, waitFor, waitForRow,
+} from './support.mjs';
+
+const kCurrentPrompt = '  Введите значение I в диапазоне от 3 до 10 mA';
+const kTemperaturePrompt = '    введите температуру в °C в диапазоне от 25 до 80';
+const kRepeatQuestion = 'для работы с другим значением тока I нажмите Enter';
+const kTableRows = [
+  '25.000000.......2129.190818...298.000000....0.003356.......7.663497',
+  '30.000000.......2631.970592...303.000000....0.003300.......7.875488',
+  '35.000000.......3231.158853...308.000000....0.003247.......8.080596',
+  '40.000000.......3940.847848...313.000000....0.003195.......8.279151',
+  '45.000000.......4776.495221...318.000000....0.003145.......8.471462',
+  '50.000000.......5754.972847...323.000000....0.003096.......8.657820',
+  '55.000000.......6894.610117...328.000000....0.003049.......8.838495',
+  '60.000000.......8215.231317...333.000000....0.003003.......9.013745',
+  '65.000000.......9738.186842...338.000000....0.002959.......9.183810',
+  '70.000000.......11486.378047...343.000000....0.002915.......9.348917',
+  '75.000000.......13484.275603...348.000000....0.002874.......9.509280',
+  '80.000000.......15757.931290...353.000000....0.002833.......9.665099'];
+
+let browser;
+let server;
+before(async () => {
+  browser = await launchBrowser();
+  server = await servePage();
+});
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+async function openPage(url, options = {}) {
+  const context = await browser.newContext({ viewport: { width: 1300, height: 1100 }, ...options });
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  await page.goto(url);
+  await waitForRow(page, 2, kCurrentPrompt);
+  return { page, errors, close: () => context.close() };
+}
+
+// Compares the canvas on a screenshot with the plot's golden picture: both
+// corner pixels of each PC pixel's scale x scale block must have its
+// colour, so a picture that is shifted, blurred or scaled by another factor
+// fails.
+async function plotMismatches(page) {
+  const box = await page.locator('#canvas').boundingBox();
+  const scale = await page.evaluate(() => window.bandgapTest.scale);
+  const shot = decodePng(await page.screenshot());
+  const golden = readGoldenPlot();
+  const wrong = [];
+  for (let y = 0; y < 480; ++y) {
+    for (let x = 0; x < 640; ++x) {
+      const want = kPalette[golden[y][x]];
+      for (const corner of [0, scale - 1]) {
+        const got = shot.at(Math.round(box.x) + x * scale + corner,
+          Math.round(box.y) + y * scale + corner);
+        if (got.some((v, i) => v !== want[i])) wrong.push([x, y, got, golden[y][x]]);
+      }
+    }
+  }
+  return wrong;
+}
+
+test('the typical road by keyboard, from the current to Eg and Esc', async () => {
+  const { page, errors, close } = await openPage(server.url);
+  await typeLine(page, '5');
+  await waitForRow(page, 1, kTemperaturePrompt);
+  for (let t = 25; t <= 80; t += 5) {
+    await typeLine(page, String(t));
+    if (t === 25) {
+      await waitForRow(page, 10, '    5.00           8.41           25.00');
+    } else if (t < 80) {
+      // Each reading shows at the top of the list, with the question under it.
+      await waitFor(page, (shown) => window.bandgapTest.rows[9].substr(34, 5) === shown,
+        `${t}.00`);
+      await waitFor(page, () => window.bandgapTest.rows[17]
+        .startsWith('     продолжить ввод значений температуры'));
+      await page.keyboard.press('Enter');
+    }
+  }
+  await waitForRow(page, 21, '     для продолжения работы нажмите Enter');
+  await page.keyboard.press('Enter');
+  await page.keyboard.press('Enter');
+  await waitForRow(page, 3, '     Введите значение "a" в mm:   "2.7"');
+  await typeLine(page, '2.7');
+  await waitForRow(page, 5, '     Введите значение "b" в mm:   "1.2"');
+  await typeLine(page, '1.2');
+  await waitForRow(page, 7, '     Введите значение "l" в mm:    "11.6"');
+  await typeLine(page, '11.6');
+
+  await waitForRow(page, 20, '         для вывода графика нажмите ESC');
+  assert.deepEqual((await rows(page)).slice(3, 15), kTableRows);
+  await page.keyboard.press('Escape');
+
+  // The program runs only between the page's events: once the hook sees
+  // the graphics, the plot is drawn and the program waits for a key.
+  await waitFor(page, () => window.bandgapTest.graphics);
+  const wrong = await plotMismatches(page);
+  assert.equal(wrong.length, 0,
+    `${wrong.length} PC pixels differ, first ${JSON.stringify(wrong.slice(0, 5))}`);
+  await page.keyboard.press('Escape');
+
+  await waitForRow(page, 5, '    рассчитывать ширину запрещенной зоны:  Да-y, Нет-n ?');
+  await typeLine(page, 'y');
+  await waitForRow(page, 2, '  Введите значение ln1');
+  await typeLine(page, '9.6');
+  await waitForRow(page, 4, '  Введите значение 1/T1');
+  await typeLine(page, '0.0029');
+  await waitForRow(page, 4, ' если вы уверены в набранном числе ДА-Y,Нет-N');
+  await page.keyboard.press('Y');
+  await waitForRow(page, 6, '  Введите значение ln2');
+  await typeLine(page, '7.8');
+  await waitForRow(page, 8, '  Введите значение 1/T2');
+  await typeLine(page, '0.0033');
+  await page.keyboard.press('y');
+  await waitForRow(page, 12, 'ширина запрещенной зоны Eg=  0.7758эВ');
+  await page.keyboard.press('Escape');
+
+  await waitForRow(page, 1, kRepeatQuestion);
+  await page.keyboard.press('Escape');
+  await waitFor(page, () => window.bandgapTest.exitCode === 0);
+  // The last screen stays, with the end in words and a new session.
+  assert.equal((await rows(page))[0], kRepeatQuestion);
+  assert.match(await page.locator('#ending').textContent(), /Esc.*код завершения 0/);
+  await page.locator('#again').click();
+  await waitForRow(page, 2, kCurrentPrompt);
+  assert.equal(await page.evaluate(() => window.bandgapTest.exitCode), null);
+  assert.equal(await page.locator('#ending').isVisible(), false);
+  assert.deepEqual(errors, []);
+  await close();
+});
+
+test('from disk: Cyrillic text, the browser keeps its own key actions, Ctrl-C ends with ^C', async () => {
+  const { page, errors, close } = await openPage(fileUrl());
+  await page.evaluate(() => {
+    window.prevented = [];
+    addEventListener('keydown', (e) => window.prevented.push([e.key, e.defaultPrevented]));
+  });
+  // Text that no key event carries (as from an input method), then the key
+  // events of a Russian layout.
+  await page.keyboard.type('фЯ5');
+  await waitForRow(page, 3, 'фЯ5');
+  const russianKey = (key, code, ctrlKey = false) => page.evaluate(
+    ([k, c, ctrl]) => dispatchEvent(new KeyboardEvent('keydown',
+      { key: k, code: c, ctrlKey: ctrl, bubbles: true, cancelable: true })),
+    [key, code, ctrlKey]);
+  await russianKey('ё', 'Backquote');
+  await waitForRow(page, 3, 'фЯ5ё');
+  await page.keyboard.press('Backspace');
+  await waitForRow(page, 3, 'фЯ5');
+  for (const key of ['F1', 'ArrowDown', 'PageDown', 'Tab']) await page.keyboard.press(key);
+  const prevented = await page.evaluate(() => window.prevented);
+  for (const key of ['5', 'ё', 'Backspace', 'F1', 'ArrowDown', 'PageDown', 'Tab']) {
+    assert.ok(prevented.some(([k, taken]) => k === key && taken), `${key}: ${prevented}`);
+  }
+  assert.equal(await page.evaluate(() => window.scrollY), 0);
+
+  // Ctrl with the key of C in a Russian layout (the letter с) is Ctrl-C.
+  await russianKey('с', 'KeyC', true);
+  await waitFor(page, () => window.bandgapTest.exitCode === 255);
+  assert.equal((await rows(page))[2], 'фЯ5^C');
+  assert.match(await page.locator('#ending').textContent(), /Ctrl-Break.*255/);
+  // Keys after the end change nothing; a new session starts afresh.
+  await page.keyboard.type('7');
+  assert.equal((await rows(page))[2], 'фЯ5^C');
+  await page.locator('#again').click();
+  await waitForRow(page, 2, kCurrentPrompt);
+  assert.equal((await rows(page)).filter((r) => r !== '').length, 1);
+  assert.deepEqual(errors, []);
+  await close();
+});
+
+test('Ctrl-C from the keyboard ends the program with ^C', async () => {
+  const { page, close } = await openPage(server.url);
+  await typeLine(page, '5');
+  await waitForRow(page, 1, kTemperaturePrompt);
+  await page.keyboard.press('Control+c');
+  await waitFor(page, () => window.bandgapTest.exitCode === 255);
+  assert.equal((await rows(page))[1], '^C');
+  await close();
+});
+
+test('a touch device: the row of keys under the screen, sharp whole pixels', async () => {
+  const { page, errors, close } = await openPage(server.url, {
+    viewport: { width: 412, height: 780 }, deviceScaleFactor: 2.625,
+    hasTouch: true, isMobile: true,
+  });
+  assert.equal(await page.locator('#touch').isVisible(), true);
+  const { width, cssWidth, ratio } = await page.evaluate(() => ({
+    width: document.getElementById('canvas').width,
+    cssWidth: document.getElementById('canvas').getBoundingClientRect().width,
+    ratio: devicePixelRatio,
+  }));
+  assert.equal(width % 640, 0);
+  assert.ok(Math.abs(cssWidth * ratio - width) < 0.5, `${cssWidth} x ${ratio} vs ${width}`);
+
+  const tap = (label) => page.locator('#touch button', { hasText: label }).first().tap();
+  await tap('1');
+  await tap('0');
+  await waitForRow(page, 3, '10');
+  await tap('⌫');
+  await waitForRow(page, 3, '1');
+  await tap('.');
+  await tap('5');
+  await tap('Enter');
+  await waitForRow(page, 1, kTemperaturePrompt);
+  await tap('2');
+  await tap('5');
+  await tap('Enter');
+  await waitForRow(page, 10, '    1.50           2.52           25.00');
+  await tap('Break');
+  await waitFor(page, () => window.bandgapTest.exitCode === 255);
+  assert.ok((await rows(page)).includes('^C'));
+  assert.deepEqual(errors, []);
+  await close();
+});
+
+test('a keyboard device shows no touch row', async () => {
+  const { page, close } = await openPage(server.url);
+  assert.equal(await page.locator('#touch').isVisible(), false);
+  assert.equal(await page.evaluate(() => window.bandgapTest.scale), 2);
+  await close();
+});

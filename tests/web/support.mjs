@@ -1,0 +1,180 @@
+// What the page's tests share: the system's chromium, the page served from
+// 127.0.0.1 or opened from disk, its screen read through the page's test
+// hook, and screenshots decoded to pixels.
+import { accessSync, constants, readFileSync } from 'node:fs';
+import { createServer } from 'node:http';
+import { delimiter, dirname, join, resolve } from 'node:path';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+import { inflateSync } from 'node:zlib';
+import { chromium } from 'playwright-core';
+
+const here = dirname(fileURLToPath(import.meta.url));
+export const sourceDir = resolve(here, '../..');
+export const pagePath = resolve(process.env.BANDGAP_WEB_PAGE ||
+  join(sourceDir, 'build-web/bandgap.html'));
+
+// The installed browser: never one that Playwright would download.
+export function findChromium() {
+  for (const dir of (process.env.PATH || '').split(delimiter)) {
+    for (const name of ['chromium', 'chromium-browser']) {
+      const candidate = join(dir, name);
+      try {
+        accessSync(candidate, constants.X_OK);
+        return candidate;
+      } catch {
+        // not here
+      }
+    }
+  }
+  return null;
+}
+
+export async function launchBrowser() {
+  // Playwright gives each launch a fresh profile and passes --headless and
+  // --no-sandbox itself.
+  return chromium.launch({
+    executablePath: findChromium(),
+    args: ['--disable-gpu', '--disable-quic', '--no-first-run',
+      '--disable-background-networking', '--disable-component-update',
+      '--disable-sync'],
+  });
+}
+
+// Serves the page (and nothing else) on 127.0.0.1.
+export async function servePage() {
+  const body = readFileSync(pagePath);
+  const server = createServer((request, response) => {
+    if (request.url === '/' || request.url === '/bandgap.html') {
+      response.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8' });
+      response.end(body);
+    } else {
+      response.writeHead(404);
+      response.end();
+    }
+  });
+  await new Promise((ready) => server.listen(0, '127.0.0.1', ready));
+  return {
+    url: `http://127.0.0.1:${server.address().port}/bandgap.html`,
+    close: () => new Promise((done) => server.close(done)),
+  };
+}
+
+export const fileUrl = () => pathToFileURL(pagePath).href;
+
+// A bound no working page comes near; polls end as soon as they succeed.
+export const kPatience = 20000;
+
+export function rows(page) {
+  return page.evaluate(() => window.bandgapTest.rows);
+}
+
+// Waits until row `row` (1..25) of the text screen reads `text`.
+export async function waitForRow(page, row, text) {
+  try {
+    await page.waitForFunction(([r, t]) => window.bandgapTest &&
+      window.bandgapTest.rows[r - 1] === t, [row, text], { timeout: kPatience });
+  } catch (e) {
+    const screen = await rows(page).catch(() => []);
+    throw new Error(`row ${row} never read "${text}"; the screen:\n` +
+      screen.map((s, i) => `${String(i + 1).padStart(2)}|${s}`).join('\n'));
+  }
+}
+
+export async function waitFor(page, predicate, arg) {
+  await page.waitForFunction(predicate, arg, { timeout: kPatience });
+}
+
+export async function typeLine(page, text) {
+  await page.keyboard.type(text);
+  await page.keyboard.press('Enter');
+}
+
+// The PC's 16 colours as the page shows them.
+export const kPalette = [
+  [0, 0, 0], [0, 0, 170], [0, 170, 0], [0, 170, 170], [170, 0, 0],
+  [170, 0, 170], [170, 85, 0], [170, 170, 170], [85, 85, 85], [85, 85, 255],
+  [85, 255, 85], [85, 255, 255], [255, 85, 85], [255, 85, 255],
+  [255, 255, 85], [255, 255, 255]];
+
+// An 8-bit RGB or RGBA PNG (as the browser's screenshots are) as
+// { width, height, at(x, y) -> [r, g, b] }.
+export function decodePng(buffer) {
+  let pos = 8;
+  let width = 0;
+  let height = 0;
+  let channels = 0;
+  const data = [];
+  while (pos < buffer.length) {
+    const length = buffer.readUInt32BE(pos);
+    const type = buffer.toString('latin1', pos + 4, pos + 8);
+    const chunk = buffer.subarray(pos + 8, pos + 8 + length);
+    if (type === 'IHDR') {
+      width = chunk.readUInt32BE(0);
+      height = chunk.readUInt32BE(4);
+      if (chunk[8] !== 8 || chunk[12] !== 0) throw new Error('unexpected PNG format');
+      channels = { 2: 3, 6: 4 }[chunk[9]];
+      if (!channels) throw new Error(`PNG colour type ${chunk[9]}`);
+    } else if (type === 'IDAT') {
+      data.push(chunk);
+    }
+    pos += 12 + length;
+  }
+  const raw = inflateSync(Buffer.concat(data));
+  const stride = width * channels;
+  const pixels = Buffer.alloc(stride * height);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)];
+    const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    for (let i = 0; i < stride; ++i) {
+      const a = i >= channels ? pixels[y * stride + i - channels] : 0;
+      const b = y > 0 ? pixels[(y - 1) * stride + i] : 0;
+      const c = i >= channels && y > 0 ? pixels[(y - 1) * stride + i - channels] : 0;
+      let predicted = 0;
+      if (filter === 1) predicted = a;
+      else if (filter === 2) predicted = b;
+      else if (filter === 3) predicted = (a + b) >> 1;
+      else if (filter === 4) {
+        const p = a + b - c;
+        const pa = Math.abs(p - a);
+        const pb = Math.abs(p - b);
+        const pc = Math.abs(p - c);
+        predicted = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      }
+      pixels[y * stride + i] = (line[i] + predicted) & 255;
+    }
+  }
+  return {
+    width,
+    height,
+    at: (x, y) => {
+      const o = y * stride + x * channels;
+      return [pixels[o], pixels[o + 1], pixels[o + 2]];
+    },
+  };
+}
+
+// The plot's golden picture (run-length rows of colour numbers, "=" for a
+// row like the one before) as rows of colour numbers.
+export function readGoldenPlot() {
+  const lines = readFileSync(join(sourceDir, 'tests/plot/golden/typical_road.rle'),
+    'utf8').split('\n');
+  const [width, height] = lines[0].split(' ').map(Number);
+  const picture = [];
+  let previous = null;
+  for (let y = 0; y < height; ++y) {
+    const line = lines[y + 1];
+    if (line === '=') {
+      picture.push(previous);
+      continue;
+    }
+    const row = [];
+    for (const run of line.split(' ')) {
+      const [colour, count] = run.split('*');
+      for (let i = 0; i < Number(count); ++i) row.push(parseInt(colour, 16));
+    }
+    if (row.length !== width) throw new Error(`golden row ${y} has ${row.length} pixels`);
+    picture.push(row);
+    previous = row;
+  }
+  return picture;
+}

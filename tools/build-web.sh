@@ -1,0 +1,22 @@
+#!/bin/sh
+# Builds build-web/bandgap.html, the exercise as one self-contained web page
+# (the program compiled to WebAssembly and inlined); with "test", also the
+# core's tests compiled to WebAssembly, to be run under Node.js. Further
+# arguments go to cmake.
+set -eu
+cd "$(dirname "$0")/.."
+tools/install-deps.sh web
+# Emscripten's own JavaScript tools find their modules where Debian put
+# them, whichever node is on PATH.
+NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+export NODE_PATH
+tests=OFF
+if [ "${1:-}" = "test" ]; then
+  tests=ON
+  shift
+fi
+# -O3 gives a smaller page than -Os here (Asyncify's instrumentation
+# shrinks with the inlining) and a quicker first prompt.
+emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DBANDGAP_TESTS="$tests" -DBANDGAP_WINDOW=OFF "$@" >/dev/null
+cmake --build build-web -j "${BANDGAP_JOBS:-$(nproc)}"
