@@ -3,7 +3,6 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <cmath>
 #include <string_view>
 
 #include "console/fixed_format.h"
@@ -50,9 +49,8 @@ BENCHMARK(BM_FixedFormat)->Args({4, 2})->Args({8, 4})->Args({8, 6});
 // The extremes of the range need the longest exact expansions.
 void BM_FixedFormatExtremes(benchmark::State& state) {
   const std::array<RealValue, 2> values = {
-      RealValue::store(std::ldexp(Extended{1}, -128)),
-      RealValue::store(std::ldexp(Extended{1}, 127) -
-                       std::ldexp(Extended{1}, 87))};
+      RealValue::store(LdExp(Extended{1}, -128)),
+      RealValue::store(LdExp(Extended{1}, 127) - LdExp(Extended{1}, 87))};
   std::size_t i = 0;
   for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores)
     benchmark::DoNotOptimize(FixedFormat(values[i], 8, 4));

@@ -1,7 +1,8 @@
 #include "console/number_token.h"
 
-#include <cstdlib>
 #include <string>
+
+#include "console/extended.h"
 
 namespace {
 constexpr int kMaxExponent = 4998;
@@ -77,12 +78,7 @@ std::optional<RealValue> ConvertNumberToken(std::string_view token) {
   if (leadingPower >= kAboveAnyRealValue) return std::nullopt;
   if (leadingPower <= kBelowAnyRealValue) return RealValue{};
 
-  // Handed over as plain digits and an exponent only: no point or sign for
-  // the C library's locale to read differently, and it rounds to nearest.
-  std::string canonical = digits;
-  canonical += 'e';
-  canonical += std::to_string(lastPower);
-  const Extended magnitude = std::strtold(canonical.c_str(), nullptr);
+  const Extended magnitude = DecimalToExtended(digits, lastPower);
   // The upper limit is judged on the typed magnitude, as the lower one is:
   // a number above the largest RealValue fails even where rounding to 40
   // bits would have brought it down to that value.

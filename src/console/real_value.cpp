@@ -1,7 +1,5 @@
 #include "console/real_value.h"
 
-#include <cmath>
-
 namespace {
 constexpr int kBias = 129;
 constexpr int kFractionBits = 39;
@@ -11,20 +9,20 @@ constexpr int kLargestBiased = 255;
 }  // namespace
 
 std::optional<RealValue> RealValue::tryStore(Extended x) {
-  if (!std::isfinite(x)) return std::nullopt;
+  if (!IsFinite(x)) return std::nullopt;
   RealValue r;
   if (x == 0) return r;
 
   // x = m * 2^e with 0.5 <= |m| < 1, so the format's exponent is e + 128.
   int e = 0;
-  const Extended m = std::frexp(std::fabs(x), &e);
+  const Extended m = FrExp(Abs(x), &e);
   int biased = e + kBias - 1;
   // The lower limit is judged on the unrounded value: what lies below
   // 2^-128 is 0 even when rounding would lift it to 2^-128.
   if (biased < 1) return r;
 
   // |m| * 2^64 is an integer (the significand has 64 bits), so this is exact.
-  const auto bits = static_cast<std::uint64_t>(std::ldexp(m, 64));
+  const auto bits = static_cast<std::uint64_t>(LdExp(m, 64));
   std::uint64_t kept = bits >> 24;       // the 40 leading bits
   if (((bits >> 23) & 1U) != 0) ++kept;  // halves away from zero
   if (kept == (kImpliedOne << 1)) {      // carry out of the top bit
@@ -34,7 +32,7 @@ std::optional<RealValue> RealValue::tryStore(Extended x) {
   if (biased > kLargestBiased) return std::nullopt;
 
   r.exponent_ = static_cast<std::uint8_t>(biased);
-  r.negative_ = std::signbit(x);
+  r.negative_ = SignBit(x);
   r.fraction_ = kept & kFractionMask;
   return r;
 }
@@ -48,8 +46,8 @@ RealValue RealValue::store(Extended x) {
 Extended RealValue::value() const {
   if (exponent_ == 0) return 0;
   const Extended magnitude =
-      std::ldexp(static_cast<Extended>(kImpliedOne | fraction_),
-                 exponent_ - kBias - kFractionBits);
+      LdExp(static_cast<Extended>(kImpliedOne | fraction_),
+            exponent_ - kBias - kFractionBits);
   return negative_ ? -magnitude : magnitude;
 }
 

@@ -1,6 +1,7 @@
 #include "plot/graph_surface.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 #include "console/cp866.h"
@@ -86,13 +87,26 @@ void GraphSurface::line(int x1, int y1, int x2, int y2) {
   drawLine(x1, y1, x2, y2);
 }
 
+namespace {
+// i * minor / major rounded to nearest, halves up, for
+// 0 <= i, minor <= major < 2^32 (ends anywhere in int): the product fits 64
+// unsigned bits, and the remainder decides the rounding.
+long long RoundedRatio(long long i, long long minor, long long major) {
+  const auto product =
+      static_cast<std::uint64_t>(i) * static_cast<std::uint64_t>(minor);
+  const auto divisor = static_cast<std::uint64_t>(major);
+  const std::uint64_t quotient = product / divisor;
+  const std::uint64_t remainder = product % divisor;
+  return static_cast<long long>(quotient + (2 * remainder >= divisor ? 1 : 0));
+}
+}  // namespace
+
 void GraphSurface::drawLine(int x1, int y1, int x2, int y2) {
   // Bresenham's line, with each pixel computed from its step number rather
   // than by stepping an error term: the steps outside the surface can then
   // be skipped, so a line with ends far off the surface costs no more than
   // one across it, and the pixels inside are those of the whole line.
   using Wide = long long;
-  __extension__ using Product = __int128;
   const Wide dx = std::llabs(Wide{x2} - x1);
   const Wide dy = std::llabs(Wide{y2} - y1);
   const Wide sx = x2 >= x1 ? 1 : -1;
@@ -116,12 +130,8 @@ void GraphSurface::drawLine(int x1, int y1, int x2, int y2) {
     last = std::min(last, start);
   }
   for (Wide i = first; i <= last; ++i) {
-    // The minor offset is i*minor/major rounded to nearest, halves up; the
-    // product needs up to 65 bits for ends at the far corners of int.
-    const Wide offset =
-        major == 0 ? 0
-                   : static_cast<Wide>((Product{2} * i * minor + major) /
-                                       (Product{2} * major));
+    // The minor offset is i*minor/major rounded to nearest, halves up.
+    const Wide offset = major == 0 ? 0 : RoundedRatio(i, minor, major);
     const Wide a = start + step * i;
     const Wide b = (xMajor ? y1 : x1) + (xMajor ? sy : sx) * offset;
     const Wide x = xMajor ? a : b;

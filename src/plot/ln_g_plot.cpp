@@ -1,6 +1,5 @@
 #include "plot/ln_g_plot.h"
 
-#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -8,14 +7,14 @@
 
 std::int32_t RoundHalfEven32(Extended v) {
   constexpr std::int32_t kOutOfRange = std::numeric_limits<std::int32_t>::min();
-  if (std::isnan(v)) return kOutOfRange;
+  if (IsNan(v)) return kOutOfRange;
   // Anything beyond these cannot round into 32 bits; the bounds also keep
-  // floorl and the subtraction below exact.
+  // the floor and the subtraction below exact.
   if (v < -2147483648.5L || v >= 2147483647.5L) return kOutOfRange;
-  const Extended down = std::floor(v);
+  const Extended down = Floor(v);
   const Extended fraction = v - down;  // exact: both share one binade
-  const bool up =
-      fraction > 0.5L || (fraction == 0.5L && std::fmod(down, 2.0L) != 0);
+  const bool up = fraction > 0.5L || (fraction == 0.5L &&
+                                      static_cast<std::int64_t>(down) % 2 != 0);
   return static_cast<std::int32_t>(up ? down + 1 : down);
 }
 

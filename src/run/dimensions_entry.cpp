@@ -1,6 +1,5 @@
 #include "run/dimensions_entry.h"
 
-#include <cmath>
 #include <string_view>
 
 #include "console/cp866.h"
@@ -41,7 +40,7 @@ RealValue EnterDimension(RunIo& io, const Dimension& d) {
     const RealValue x = io.entry.readNumberDiscardRest();
     // The deviation is decided on the stored value, so an entry at the
     // very edge passes or fails by where its nearest RealValue lies.
-    const Extended deviation = std::fabs(x.value() - d.nominal);
+    const Extended deviation = Abs(x.value() - d.nominal);
     const std::int16_t status = io.entry.takeStatus();
     if (deviation > NominalGeometry::kTolerance || status != 0) {
       c.blankRun(5, d.promptRow, 13);

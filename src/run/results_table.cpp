@@ -1,6 +1,5 @@
 #include "run/results_table.h"
 
-#include <cmath>
 #include <string>
 
 #include "console/cp866.h"
@@ -16,7 +15,7 @@ void DeriveQuantities(ReadingSeries& s, int n, RealValue current,
     s.G[j] = RealValue::store((currentTimesLength / divisor) * 1000.0L);
   }
   for (int j = 1; j <= n; ++j) {
-    s.lnG[j] = RealValue::store(std::log(s.G[j].value()));
+    s.lnG[j] = RealValue::store(Ln(s.G[j].value()));
   }
   for (int j = 1; j <= n; ++j) {
     s.invT[j] = RealValue::store(1.0L / s.TK[j].value());

@@ -1,7 +1,5 @@
 #include "run/sample_model.h"
 
-#include <cmath>
-
 #include "run/measurement_run.h"
 
 const Slots<12>& PrescribedTemperatures() {
@@ -19,7 +17,7 @@ namespace SampleModel {
 std::optional<Reading> Compute(RealValue tC, RealValue current) {
   Reading r;
   r.TK = RealValue::store(tC.value() + kCelsiusToKelvin);
-  r.Gm = RealValue::store(std::exp(kExponentNumerator / r.TK.value()) *
+  r.Gm = RealValue::store(Exp(kExponentNumerator / r.TK.value()) *
                           kConductancePrefactor);
   const std::optional<RealValue> u = RealValue::tryStore(
       ((current.value() * kVoltageScale) / kVoltageDivisor) / r.Gm.value());

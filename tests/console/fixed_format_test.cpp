@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 namespace {
 TEST(FixedFormatTest, FormatsStoredValues) {
   struct Case {
@@ -52,13 +50,13 @@ TEST(FixedFormatTest, RoundsToEighteenDigitsBeforeTheDecimals) {
   EXPECT_EQ(FixedFormat(RealValue::store(1.023L), 0, 16), "1.0229999999992288");
   // The largest value, 170141183460314489226776631181521715200, keeps 18
   // digits (the 19th is 2) and shows zeros after them.
-  const RealValue largest = RealValue::store(std::ldexp(Extended{1}, 127) -
-                                             std::ldexp(Extended{1}, 87));
+  const RealValue largest =
+      RealValue::store(LdExp(Extended{1}, 127) - LdExp(Extended{1}, 87));
   EXPECT_EQ(FixedFormat(largest, 4, 2),
             "170141183460314489000000000000000000000.00");
   // The smallest, 2.9387358770557187699...e-39: its digits lie far below
   // any decimal shown, but the exact value is still formed.
-  const RealValue smallest = RealValue::store(std::ldexp(Extended{1}, -128));
+  const RealValue smallest = RealValue::store(LdExp(Extended{1}, -128));
   EXPECT_EQ(FixedFormat(smallest, 4, 2), "0.00");
   EXPECT_EQ(FixedFormat(smallest, 0, 39),
             "0.000000000000000000000000000000000000003");

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 namespace {
 TEST(NumberTokenTest, AcceptsTheGrammar) {
   struct Case {
@@ -69,7 +67,7 @@ TEST(NumberTokenTest, RoundsToNearestInExtendedBeforeStoring) {
   // extended unit (2^-64, about 5.4e-20) becomes that tie in extended and
   // then goes up; one below it by more goes down. Rounding the decimal to
   // 40 bits at once would give 1 for all three.
-  const Extended up = 1 + std::ldexp(Extended{1}, -39);
+  const Extended up = 1 + LdExp(Extended{1}, -39);
   struct Case {
     const char* token;
     Extended stored;
@@ -84,8 +82,7 @@ TEST(NumberTokenTest, RoundsToNearestInExtendedBeforeStoring) {
 }
 
 TEST(NumberTokenTest, MagnitudesOutsideTheRealValueRange) {
-  const Extended largest =
-      std::ldexp(Extended{1}, 127) - std::ldexp(Extended{1}, 87);
+  const Extended largest = LdExp(Extended{1}, 127) - LdExp(Extended{1}, 87);
   // 1.7014118346e38 is just under the largest value; 1.7014118347e38 rounds
   // to 2^127 and is not stored; the exponent limit and extended overflow
   // fail as well.

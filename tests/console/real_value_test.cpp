@@ -2,13 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <limits>
 
 namespace {
 using Bytes = std::array<std::uint8_t, 6>;
 
-Extended Pow2(int e) { return std::ldexp(Extended{1}, e); }
+Extended Pow2(int e) { return LdExp(Extended{1}, e); }
 
 Bytes StoredBytes(Extended x) { return RealValue::store(x).bytes(); }
 
@@ -71,7 +70,7 @@ TEST(RealValueTest, KeepsFortyBitsRoundingHalvesAwayFromZero) {
 
 TEST(RealValueTest, StoresTheNearestValueOfADecimal) {
   // 0.1 = 1.6 * 2^-4; 0.6 * 2^39 = 329853488332.8 rounds to ...333.
-  const Extended expected = std::ldexp(
+  const Extended expected = LdExp(
       static_cast<Extended>((std::uint64_t{1} << 39) + 329853488333), -43);
   EXPECT_EQ(RealValue::store(0.1L).value(), expected);
 }
@@ -80,16 +79,16 @@ TEST(RealValueTest, BelowTheSmallestMagnitudeIsZero) {
   const Extended smallest = Pow2(-128);
   // Judged before rounding: just below 2^-128 is 0 although rounding to 40
   // bits would have reached 2^-128.
-  const Extended justBelow = std::nextafter(smallest, Extended{0});
+  const Extended justBelow = smallest - Pow2(-192);  // 64 ones
   for (const Extended x :
        {justBelow, -justBelow, Pow2(-129), -Pow2(-200),
-        std::numeric_limits<Extended>::denorm_min(), -0.0L}) {
+        std::numeric_limits<Extended>::denorm_min(), Extended{-0.0L}}) {
     SCOPED_TRACE(static_cast<double>(x));
     const RealValue r = RealValue::store(x);
     EXPECT_TRUE(r.isZero());
     // Zero is always +0, whatever the sign of what was stored.
     EXPECT_EQ(r.bytes(), (Bytes{0, 0, 0, 0, 0, 0}));
-    EXPECT_FALSE(std::signbit(r.value()));
+    EXPECT_FALSE(SignBit(r.value()));
   }
   EXPECT_EQ(RealValue::store(smallest).value(), smallest);
   EXPECT_EQ(RealValue::store(-smallest).value(), -smallest);
@@ -141,8 +140,7 @@ TEST(RealValueTest, StoredDecimalsLieWhereTheBoundsNeedThem) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<double>(c.typed));
-    EXPECT_EQ(std::fabs(stored(c.typed) - c.nominal) < 0.01L,
-              c.withinTolerance);
+    EXPECT_EQ(Abs(stored(c.typed) - c.nominal) < 0.01L, c.withinTolerance);
   }
 }
 }  // namespace

@@ -12,8 +12,8 @@
 // than taken from the run's code, and stored as the run stores it.
 inline PlotPoint TypicalReading(int tC) {
   const Extended TK = tC + 273;
-  const Extended Gm = std::exp(-3828.3L / TK) * 808000;
-  const Extended lnG = std::log(1000 * Gm * (11.6L / (2.7L * 1.2L)) / 3.58L);
+  const Extended Gm = Exp(-3828.3L / TK) * 808000;
+  const Extended lnG = Ln(1000 * Gm * (11.6L / (2.7L * 1.2L)) / 3.58L);
   return {RealValue::store(1 / TK).value(), RealValue::store(lnG).value()};
 }
 

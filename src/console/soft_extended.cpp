@@ -1,0 +1,57 @@
+#include "console/soft_extended.h"
+
+#include <cmath>
+
+SoftExtended::operator long double() const {
+  if (isNaN()) return std::numeric_limits<long double>::quiet_NaN();
+  if (isInfinite()) {
+    return negative() ? -std::numeric_limits<long double>::infinity()
+                      : std::numeric_limits<long double>::infinity();
+  }
+  const int exponent = biasedExponent() == 0 ? 1 : biasedExponent();
+  const long double magnitude =
+      std::ldexp(static_cast<long double>(sig_), exponent - kBias - 63);
+  return negative() ? -magnitude : magnitude;
+}
+
+SoftExtended Floor(SoftExtended x) {
+  if (!x.isFinite() || x.isZero()) return x;
+  const int e = x.biasedExponent() - SoftExtended::kBias;
+  if (e >= 63) return x;  // no fraction bits left
+  if (e < 0) {            // |x| < 1
+    return x.negative() ? SoftExtended(-1) : SoftExtended{};
+  }
+  const std::uint64_t whole = x.significand() >> (63 - e);
+  const bool fraction = (x.significand() << (e + 1)) != 0;
+  if (!x.negative()) return SoftExtended(whole);
+  // Below zero a fraction takes the value one further down; the sum stays
+  // at or below 2^63, which the significand holds.
+  return -SoftExtended(whole + (fraction ? 1 : 0));
+}
+
+SoftExtended LdExp(SoftExtended x, int n) {
+  if (!x.isFinite() || x.isZero()) return x;
+  // Beyond these the result is 0 or infinity whatever x is.
+  constexpr int kFar = 40000;
+  n = n > kFar ? kFar : (n < -kFar ? -kFar : n);
+  const bool subnormal = x.biasedExponent() == 0;
+  const int e = (subnormal ? 1 : x.biasedExponent()) - SoftExtended::kBias;
+  return SoftExtended::fromParts(x.negative(), e + n, x.significand(), 0,
+                                 false);
+}
+
+SoftExtended FrExp(SoftExtended x, int* e) {
+  *e = 0;
+  if (!x.isFinite() || x.isZero()) return x;
+  const bool subnormal = x.biasedExponent() == 0;
+  int exponent = (subnormal ? 1 : x.biasedExponent()) - SoftExtended::kBias;
+  std::uint64_t significand = x.significand();
+  const int shift = std::countl_zero(significand);
+  significand <<= shift;
+  exponent -= shift;
+  *e = exponent + 1;
+  return SoftExtended::fromBits(
+      static_cast<std::uint16_t>((x.negative() ? SoftExtended::kSignBit : 0) |
+                                 (SoftExtended::kBias - 1)),
+      significand);
+}
