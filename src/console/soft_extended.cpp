@@ -15,7 +15,8 @@ SoftExtended::operator long double() const {
 }
 
 SoftExtended Floor(SoftExtended x) {
-  if (!x.isFinite() || x.isZero()) return x;
+  if (x.isNaN()) return x + x;  // quiet
+  if (x.isInfinite() || x.isZero()) return x;
   const int e = x.biasedExponent() - SoftExtended::kBias;
   if (e >= 63) return x;  // no fraction bits left
   if (e < 0) {            // |x| < 1
@@ -30,7 +31,8 @@ SoftExtended Floor(SoftExtended x) {
 }
 
 SoftExtended LdExp(SoftExtended x, int n) {
-  if (!x.isFinite() || x.isZero()) return x;
+  if (x.isNaN()) return x + x;  // quiet
+  if (x.isInfinite() || x.isZero()) return x;
   // Beyond these the result is 0 or infinity whatever x is.
   constexpr int kFar = 40000;
   n = n > kFar ? kFar : (n < -kFar ? -kFar : n);

@@ -187,13 +187,14 @@ class SoftExtended {
     a.sig_ |= kQuietBit;
     return a;
   }
-  // The x87 rule: a NaN operand comes back quiet; of two, the one with the
-  // larger significand.
+  // The x87 rule: a NaN operand comes back quiet; of two, a quiet one
+  // before a signalling one, else the one with the larger significand.
   static constexpr SoftExtended propagateNaN(SoftExtended a, SoftExtended b) {
     if (a.isNaN() && b.isNaN()) {
-      const std::uint64_t sa = a.sig_ | kQuietBit;
-      const std::uint64_t sb = b.sig_ | kQuietBit;
-      if (sa != sb) return quiet(sa > sb ? a : b);
+      const bool aQuiet = (a.sig_ & kQuietBit) != 0;
+      const bool bQuiet = (b.sig_ & kQuietBit) != 0;
+      if (aQuiet != bQuiet) return aQuiet ? a : b;
+      if (a.sig_ != b.sig_) return quiet(a.sig_ > b.sig_ ? a : b);
       return quiet(a.negative() ? b : a);
     }
     return quiet(a.isNaN() ? a : b);
