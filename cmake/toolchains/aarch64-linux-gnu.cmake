@@ -1,0 +1,19 @@
+# Cross build for 64-bit ARM Linux with Debian's cross compiler; the tests
+# run under qemu's user-mode emulator. There long double is 128 bits wide,
+# so the program computes in the software extended type.
+set(CMAKE_SYSTEM_NAME Linux)
+set(CMAKE_SYSTEM_PROCESSOR aarch64)
+set(CMAKE_C_COMPILER aarch64-linux-gnu-gcc)
+set(CMAKE_CXX_COMPILER aarch64-linux-gnu-g++)
+
+set(CMAKE_FIND_ROOT_PATH /usr/aarch64-linux-gnu)
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+find_program(BANDGAP_QEMU_AARCH64 qemu-aarch64)
+if(BANDGAP_QEMU_AARCH64)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${BANDGAP_QEMU_AARCH64} -L
+    /usr/aarch64-linux-gnu)
+endif()

@@ -1,0 +1,107 @@
+// Prints every screen that a set of scripted runs shows, one key at a time:
+// the text rows with their colours and cursor, and a digest of the
+// graphics pixels. Two builds of the program (long double and the software
+// extended type, or two processors) must print the same bytes.
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "support/dialogue.h"
+
+namespace {
+
+struct Road {
+  std::string name;
+  std::string current;
+  int readings;
+  std::string dimensions;  // three lines
+  std::string rest;        // table, plot, band gap and the end
+  int graphicsResult = 0;
+};
+
+std::string Series(int n) {
+  std::string keys;
+  for (int k = 1; k <= n; ++k) {
+    keys += std::to_string(20 + 5 * k) + "\r";
+    if (k == 1) continue;
+    if (k == 12) {
+      keys += "\r\r";
+    } else {
+      keys += k == n ? "\x1b" : "\r";
+    }
+  }
+  return keys;
+}
+
+std::uint64_t Digest(const Framebuffer& pixels) {
+  std::uint64_t h = 14695981039346656037U;  // FNV-1a
+  for (const std::uint8_t p : pixels.pixels) {
+    h = (h ^ p) * 1099511628211U;
+  }
+  return h;
+}
+
+void Record(std::string& out, const Dialogue::View& v) {
+  if (v.graphics()) {
+    char line[64];
+    std::snprintf(line, sizeof line, "graphics %016llx\n",
+                  static_cast<unsigned long long>(Digest(*v.pixels)));
+    out += line;
+    for (const SurfaceText& t : *v.texts) {
+      out += "  text " + std::to_string(t.x) + "," + std::to_string(t.y) + " " +
+             std::to_string(t.colour) + " " + Utf8FromCp866(t.text) + "\n";
+    }
+    return;
+  }
+  out += v.dump();
+  for (int r = 1; r <= TextScreen::kRows; ++r) {
+    std::string colours;
+    for (int c = 1; c <= TextScreen::kColumns; ++c) {
+      colours += "0123456789abcdef"[v.colourAt(c, r) & 15];
+    }
+    out += colours + "\n";
+  }
+  out += "cursor " + std::to_string(v.cursorColumn()) + "," +
+         std::to_string(v.cursorRow()) + "\n";
+}
+
+}  // namespace
+
+int main() {
+  const std::string nominal = "2.7\r1.2\r11.6\r";
+  const std::string evaluation = "\x1b\x1by\r9.6\r0.0029\rY7.8\r0.0033\ry \x1b";
+  const std::vector<Road> roads = {
+      {"typical", "5", 12, nominal, evaluation + "\r", 0},
+      {"three readings at 3 mA, edges of the tolerances", "3", 3,
+       "2.709\r1.191\r11.6099\r",
+       "\x1b\x1by\r9.6631\r0.0034\ry7.6635\r0.0028\ry\x1b\x1b", 0},
+      {"10 mA, rejected entries first", "abc\r2,7\r1e39\r10", 7,
+       "2.72\r2.7\r1.2\r11.6\r",
+       "x\x1b\x1bq\rY\r9.7\r9.66\r0.0035\r0.00335\rn0.00335\ry"
+       "8\r0.00335\r0.00295\ry\x1b\x1b",
+       0},
+      {"negative current", "-5", 12, nominal, evaluation + "\x1b", 0},
+      {"currents at the ends of the range", "1e-38\r1.3e-38\r1e38\r2e-5", 12,
+       nominal, "\x1b\x1bn\x1b", 0},
+      {"graphics that cannot be opened", "5", 2, nominal, "\x1b", 1},
+  };
+  std::string out;
+  for (const Road& road : roads) {
+    out += "== " + road.name + "\n";
+    Dialogue d;
+    d.setGraphicsResult(road.graphicsResult);
+    const std::string keys = road.current + "\r" + Series(road.readings) +
+                             road.dimensions + road.rest;
+    for (const char c : keys) {
+      d.expect([&out](const Dialogue::View& v) {
+         Record(out, v);
+       }).key(static_cast<std::uint8_t>(c));
+    }
+    const int code = d.run();
+    out += "exit " + std::to_string(code) + "\n";
+  }
+  std::fwrite(out.data(), 1, out.size(), stdout);
+  return 0;
+}
