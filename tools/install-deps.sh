@@ -7,7 +7,8 @@ packages="g++ cmake ninja-build libsdl2-dev zlib1g-dev"
 if [ "${1:-}" = "test" ]; then
   packages="$packages libgtest-dev libgmock-dev libbenchmark-dev tmux xvfb \
     xterm xdotool imagemagick x11-apps clang clang-tidy clang-format \
-    libclang-rt-14-dev python3 kitty dpkg-dev file lintian"
+    libclang-rt-14-dev python3 kitty dpkg-dev file lintian \
+    g++-aarch64-linux-gnu qemu-user googletest zlib1g-dev:arm64"
 fi
 
 missing=""
@@ -19,5 +20,12 @@ done
 
 if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
 echo "Installing:$missing"
+# The ARM build's libraries come from Debian's packages for that processor.
+case "$missing" in
+  *:arm64*)
+    dpkg --print-foreign-architectures | grep -qx arm64 ||
+      $sudo dpkg --add-architecture arm64
+    ;;
+esac
 $sudo apt-get update -q
 DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends $missing

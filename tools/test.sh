@@ -1,6 +1,8 @@
 #!/bin/sh
 # Builds everything and runs every check: formatting, the test suite with
-# g++, the fuzzers for a bounded time, clang-tidy, the test suite again
+# g++, again with the software extended type and on 64-bit ARM under qemu
+# (both compared screen for screen with the first), the fuzzers for a
+# bounded time, clang-tidy, the test suite again
 # under AddressSanitizer and UndefinedBehaviorSanitizer (clang) and in
 # Release builds of g++ and clang, and the Debian package: built with
 # Debian's compiler flags, checked by lintian, installed, run and removed.
@@ -23,6 +25,32 @@ cmake -S . -B build -G Ninja -DCMAKE_CXX_COMPILER=g++ -DBANDGAP_TESTS=ON \
   -DBANDGAP_BENCHMARKS=ON -DBANDGAP_WERROR=ON >/dev/null
 cmake --build build -j "$jobs"
 ctest --test-dir build -j "$jobs" --output-on-failure --timeout 300
+
+echo "== software extended type: tests, and the screens of the long double build"
+cmake -S . -B build-soft -G Ninja -DCMAKE_CXX_COMPILER=g++ -DBANDGAP_TESTS=ON \
+  -DBANDGAP_SOFT_EXTENDED=ON -DBANDGAP_WERROR=ON >/dev/null
+# A change of compiler wipes the cache, and the option with it.
+grep -q '^BANDGAP_SOFT_EXTENDED:BOOL=ON$' build-soft/CMakeCache.txt ||
+  { echo "build-soft lost BANDGAP_SOFT_EXTENDED: remove it and rerun"; exit 1; }
+cmake --build build-soft -j "$jobs"
+ctest --test-dir build-soft -j "$jobs" --output-on-failure --timeout 300
+build/tests/dialogue_screens >build-soft/screens-long-double.txt
+build-soft/tests/dialogue_screens >build-soft/screens.txt
+cmp build-soft/screens-long-double.txt build-soft/screens.txt
+
+echo "== 64-bit ARM: cross build, tests and screens under qemu"
+# No window program here (no SDL2 for the target). The terminal program's
+# own tests start it directly, which only a native build can; under qemu
+# the emulated start test stands for them.
+cmake -S . -B build-aarch64 -G Ninja \
+  -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/aarch64-linux-gnu.cmake \
+  -DBANDGAP_TESTS=ON -DBANDGAP_WINDOW=OFF -DBANDGAP_WERROR=ON >/dev/null
+cmake --build build-aarch64 -j "$jobs"
+ctest --test-dir build-aarch64 -j "$jobs" --output-on-failure --timeout 300 \
+  -E '^(TerminalProgram|XvfbTerminal)[.]'
+qemu-aarch64 -L /usr/aarch64-linux-gnu build-aarch64/tests/dialogue_screens \
+  >build-aarch64/screens.txt
+cmp build-soft/screens-long-double.txt build-aarch64/screens.txt
 
 echo "== fuzzers (${fuzz_seconds}s each)"
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ \

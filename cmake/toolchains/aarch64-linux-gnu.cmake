@@ -6,11 +6,10 @@ set(CMAKE_SYSTEM_PROCESSOR aarch64)
 set(CMAKE_C_COMPILER aarch64-linux-gnu-gcc)
 set(CMAKE_CXX_COMPILER aarch64-linux-gnu-g++)
 
-set(CMAKE_FIND_ROOT_PATH /usr/aarch64-linux-gnu)
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+# Libraries for the target come from Debian's multiarch packages (such as
+# zlib1g-dev:arm64) in /usr/lib/aarch64-linux-gnu; the build machine's own
+# in /usr/lib/x86_64-linux-gnu stay out of sight.
+set(CMAKE_LIBRARY_ARCHITECTURE aarch64-linux-gnu)
 
 find_program(BANDGAP_QEMU_AARCH64 qemu-aarch64)
 if(BANDGAP_QEMU_AARCH64)
