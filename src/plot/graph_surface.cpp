@@ -97,7 +97,8 @@ long long RoundedRatio(long long i, long long minor, long long major) {
   const auto divisor = static_cast<std::uint64_t>(major);
   const std::uint64_t quotient = product / divisor;
   const std::uint64_t remainder = product % divisor;
-  return static_cast<long long>(quotient + (2 * remainder >= divisor ? 1 : 0));
+  const std::uint64_t offset = quotient + (2 * remainder >= divisor ? 1 : 0);
+  return static_cast<long long>(offset);
 }
 }  // namespace
 

@@ -63,8 +63,8 @@ std::size_t OperandCount() {
 // Canonical encodings only (the integer bit set exactly when the exponent
 // is not 0), drawn so that every kind of case comes up often: the whole
 // range, a narrow range where results stay normal, subnormals, the
-// specials, short significands (exact results and ties), and neighbours of
-// the previous operand (cancellation).
+// specials, short significands (exact results and ties), neighbours of the
+// previous operand (cancellation), and the edges of the 6-byte store.
 class Operands {
  public:
   explicit Operands(std::uint64_t seed) : random_(seed) {}
@@ -117,6 +117,14 @@ class Operands {
         const bool subnormal = (b.se & 0x7FFF) == 0;
         if (subnormal == ((b.sig >> 63) != 0)) b = {0x3FFF, sig};
         return last_ = b;
+      }
+      case 10: {  // around the 6-byte store's range and its 40-bit rounding
+        const int edges[] = {-129, -128, -127, 125, 126, 127};
+        const std::uint64_t halves[] = {0, 0x7FFFFF, 0x800000, 0xFFFFFF};
+        exponent = 16383 + edges[random_() % 6];
+        sig = (sig & ~std::uint64_t{0xFFFFFF}) | halves[random_() % 4];
+        if (random_() % 2 == 0) sig |= 0xFFFFFFFFFF000000U;  // carry upward
+        break;
       }
       default:  // where the program's values live
         exponent = 16383 - 64 + static_cast<int>(random_() % 128);
