@@ -36,24 +36,18 @@ SoftExtended LdExp(SoftExtended x, int n) {
   // Beyond these the result is 0 or infinity whatever x is.
   constexpr int kFar = 40000;
   n = n > kFar ? kFar : (n < -kFar ? -kFar : n);
-  const bool subnormal = x.biasedExponent() == 0;
-  const int e = (subnormal ? 1 : x.biasedExponent()) - SoftExtended::kBias;
-  return SoftExtended::fromParts(x.negative(), e + n, x.significand(), 0,
+  const SoftExtended::Unpacked u = x.unpack();
+  return SoftExtended::fromParts(u.negative, u.exponent + n, u.significand, 0,
                                  false);
 }
 
 SoftExtended FrExp(SoftExtended x, int* e) {
   *e = 0;
   if (!x.isFinite() || x.isZero()) return x;
-  const bool subnormal = x.biasedExponent() == 0;
-  int exponent = (subnormal ? 1 : x.biasedExponent()) - SoftExtended::kBias;
-  std::uint64_t significand = x.significand();
-  const int shift = std::countl_zero(significand);
-  significand <<= shift;
-  exponent -= shift;
-  *e = exponent + 1;
+  const SoftExtended::Unpacked u = x.unpack();
+  *e = u.exponent + 1;
   return SoftExtended::fromBits(
-      static_cast<std::uint16_t>((x.negative() ? SoftExtended::kSignBit : 0) |
+      static_cast<std::uint16_t>((u.negative ? SoftExtended::kSignBit : 0) |
                                  (SoftExtended::kBias - 1)),
-      significand);
+      u.significand);
 }

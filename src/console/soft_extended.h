@@ -106,6 +106,21 @@ class SoftExtended {
     }
   }
 
+  // A finite nonzero value as significand * 2^(exponent - 63) with the
+  // significand's top bit set, subnormals included.
+  struct Unpacked {
+    bool negative;
+    int exponent;
+    std::uint64_t significand;
+  };
+  constexpr Unpacked unpack() const {
+    if (biasedExponent() == 0) {  // subnormal: no integer bit
+      const int shift = std::countl_zero(sig_);
+      return {negative(), 1 - kBias - shift, sig_ << shift};
+    }
+    return {negative(), biasedExponent() - kBias, sig_};
+  }
+
   friend constexpr SoftExtended operator-(SoftExtended a) {
     a.se_ ^= kSignBit;
     return a;
@@ -163,20 +178,6 @@ class SoftExtended {
   }
 
  private:
-  // A finite nonzero value as significand * 2^(exponent - 63) with the
-  // significand's top bit set, subnormals included.
-  struct Unpacked {
-    bool negative;
-    int exponent;
-    std::uint64_t significand;
-  };
-  constexpr Unpacked unpack() const {
-    if (biasedExponent() == 0) {  // subnormal: no integer bit
-      const int shift = std::countl_zero(sig_);
-      return {negative(), 1 - kBias - shift, sig_ << shift};
-    }
-    return {negative(), biasedExponent() - kBias, sig_};
-  }
   constexpr bool magnitudeBelow(SoftExtended b) const {
     const int ea = biasedExponent();
     const int eb = b.biasedExponent();
@@ -267,16 +268,10 @@ constexpr void ShiftRightSticky(std::uint64_t& hi, std::uint64_t& lo,
     hi >>= n;
   }
 }
-}  // namespace soft_extended_detail
-
-constexpr SoftExtended SoftExtended::fromParts(bool negative, int exponent,
-                                               std::uint64_t hi,
-                                               std::uint64_t lo, bool sticky) {
-  const std::uint16_t sign = negative ? kSignBit : 0;
-  if (hi == 0 && lo == 0) return fromBits(sign, 0);
-  // Normalize: a left shift happens only where the low bits are exact or,
-  // after a subtraction, a single place, where `sticky` stays below the
-  // rounding bit.
+// Shifts (hi, lo), not both 0, left until hi's top bit is set, counting
+// the places off `exponent`.
+constexpr void NormalizeLeft(std::uint64_t& hi, std::uint64_t& lo,
+                             int& exponent) {
   if (hi == 0) {
     hi = lo;
     lo = 0;
@@ -288,6 +283,18 @@ constexpr SoftExtended SoftExtended::fromParts(bool negative, int exponent,
     lo <<= lead;
     exponent -= lead;
   }
+}
+}  // namespace soft_extended_detail
+
+constexpr SoftExtended SoftExtended::fromParts(bool negative, int exponent,
+                                               std::uint64_t hi,
+                                               std::uint64_t lo, bool sticky) {
+  const std::uint16_t sign = negative ? kSignBit : 0;
+  if (hi == 0 && lo == 0) return fromBits(sign, 0);
+  // A left shift happens only where the low bits are exact or, after a
+  // subtraction, by a single place, where `sticky` stays below the
+  // rounding bit.
+  soft_extended_detail::NormalizeLeft(hi, lo, exponent);
   int biased = exponent + kBias;
   if (biased >= kExponentMask) return infinity(negative);
   if (biased <= 0) {

@@ -24,25 +24,15 @@ struct Wide {
 
 Wide Normalized(bool negative, int exponent, std::uint64_t hi,
                 std::uint64_t lo) {
-  if (hi == 0) {
-    if (lo == 0) return {};
-    hi = lo;
-    lo = 0;
-    exponent -= 64;
-  }
-  const int lead = std::countl_zero(hi);
-  if (lead > 0) {
-    hi = (hi << lead) | (lo >> (64 - lead));
-    lo <<= lead;
-    exponent -= lead;
-  }
+  if (hi == 0 && lo == 0) return {};
+  soft_extended_detail::NormalizeLeft(hi, lo, exponent);
   return {negative, exponent, hi, lo};
 }
 
 Wide FromSoft(SoftExtended x) {
-  const bool subnormal = x.biasedExponent() == 0;
-  const int e = (subnormal ? 1 : x.biasedExponent()) - SoftExtended::kBias;
-  return Normalized(x.negative(), e, x.significand(), 0);
+  if (x.isZero()) return {};
+  const SoftExtended::Unpacked u = x.unpack();
+  return {u.negative, u.exponent, u.significand, 0};
 }
 
 Wide FromInt(std::int64_t k) {
