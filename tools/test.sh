@@ -48,7 +48,7 @@ cmake -S . -B build-aarch64 -G Ninja \
   -DBANDGAP_TESTS=ON -DBANDGAP_WINDOW=OFF -DBANDGAP_WERROR=ON >/dev/null
 cmake --build build-aarch64 -j "$jobs"
 ctest --test-dir build-aarch64 -j "$jobs" --output-on-failure --timeout 300 \
-  -E '^(TerminalProgram|XvfbTerminal)[.]'
+  -E '^(TerminalProgram|PtyProgram|XvfbTerminal)[.]'
 qemu-aarch64 -L /usr/aarch64-linux-gnu build-aarch64/tests/dialogue_screens \
   >build-aarch64/screens.txt
 cmp build-soft/screens-long-double.txt build-aarch64/screens.txt

@@ -21,7 +21,6 @@ class SoftExtended {
   static constexpr std::uint16_t kSignBit = 0x8000;
   static constexpr std::uint16_t kExponentMask = 0x7FFF;
   static constexpr std::uint64_t kIntegerBit = std::uint64_t{1} << 63;
-  // The NaN an invalid operation produces: negative, quiet, no payload.
   static constexpr std::uint64_t kQuietBit = std::uint64_t{1} << 62;
 
   constexpr SoftExtended() = default;  // +0
@@ -63,6 +62,7 @@ class SoftExtended {
   static constexpr SoftExtended infinity(bool negative) {
     return fromBits(negative ? 0xFFFF : 0x7FFF, kIntegerBit);
   }
+  // The NaN an invalid operation produces: negative, quiet, no payload.
   static constexpr SoftExtended defaultNaN() {
     return fromBits(0xFFFF, kIntegerBit | kQuietBit);
   }
