@@ -3,7 +3,7 @@
 # through sudo when not run as root. Does nothing when all is there.
 set -eu
 
-packages="g++ cmake ninja-build libsdl2-dev zlib1g-dev"
+packages="g++ cmake ninja-build libsdl2-dev"
 # The web page: emscripten, and Node.js for its tools and the page's tests
 # (a node and npm already on PATH are used as they are); the tests drive the
 # system's chromium.
@@ -19,7 +19,8 @@ fi
 if [ "${1:-}" = "test" ]; then
   packages="$packages libgtest-dev libgmock-dev libbenchmark-dev tmux xvfb \
     xterm xdotool imagemagick x11-apps clang clang-tidy clang-format \
-    libclang-rt-14-dev python3 kitty dpkg-dev file lintian \
+    libclang-rt-14-dev python3 kitty dpkg-dev file lintian zlib1g-dev \
+    fonts-dejavu-core \
     g++-aarch64-linux-gnu qemu-user googletest zlib1g-dev:arm64"
 fi
 

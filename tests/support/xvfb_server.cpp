@@ -62,8 +62,12 @@ XvfbServer::XvfbServer(int width, int height) {
       dup2(null, 1);
       dup2(null, 2);
     }
+    // -noreset: a server that resets whenever its last client leaves
+    // refuses connections meanwhile, and a test's next client (a program
+    // just started) would find no display.
     execlp("Xvfb", "Xvfb", "-displayfd", reportFd.c_str(), "-screen", "0",
-           screen.c_str(), "-nolisten", "tcp", static_cast<char*>(nullptr));
+           screen.c_str(), "-nolisten", "tcp", "-noreset",
+           static_cast<char*>(nullptr));
     _exit(127);
   }
   close(fds[1]);

@@ -1,9 +1,10 @@
 // The exercise's web page in the system's chromium, driven like a student
 // would: keyboard events, the touch row, the end and a new session.
 import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
 import { after, before, test } from 'node:test';
 import {
-  decodePng, fileUrl, kPalette, launchBrowser, readGoldenPlot, rows,
+  decodePng, fileUrl, kPalette, launchBrowser, readGoldenPlot, readZip, rows,
   servePage, typeLine, waitFor, waitForRow,
 } from './support.mjs';
 
@@ -68,8 +69,40 @@ async function plotMismatches(page) {
   return wrong;
 }
 
+// The PC pixels of `picture` (at(x, y) -> [r, g, b] for 640 x 480 PC
+// pixels) that differ from the plot's golden picture.
+function differencesFromTheGoldenPlot(picture) {
+  const golden = readGoldenPlot();
+  const wrong = [];
+  for (let y = 0; y < 480; ++y) {
+    for (let x = 0; x < 640; ++x) {
+      const got = picture.at(x, y);
+      if (got.some((v, i) => v !== kPalette[golden[y][x]][i])) wrong.push([x, y, got]);
+    }
+  }
+  return wrong;
+}
+
+// The record's files as the save button downloads them.
+async function downloadRecord(page) {
+  const [download] = await Promise.all([
+    page.waitForEvent('download'), page.locator('#save').click()]);
+  assert.match(download.suggestedFilename(), /^bandgap-\d{4}-\d\d-\d\d-\d{4}\.zip$/);
+  return readZip(readFileSync(await download.path()));
+}
+
+// The CSV lines of the table the screen showed as `shownRows`.
+function tableLines(shownRows) {
+  const quantities = ['t', 'G', 'T', '1/T', 'lnG'];
+  const units = ['°C', '1/(Ohm*m)', 'K', '1/K', ''];
+  return shownRows.flatMap((row, j) => row.split(/\.\.+/).map((value, c) =>
+    `table,${j + 1},${quantities[c]},${value},${units[c]}`));
+}
+
 test('the typical road by keyboard, from the current to Eg and Esc', async () => {
   const { page, errors, close } = await openPage(server.url);
+  // Nothing to save before a run has begun.
+  assert.equal(await page.locator('#save').isVisible(), false);
   await typeLine(page, '5');
   await waitForRow(page, 1, kTemperaturePrompt);
   for (let t = 25; t <= 80; t += 5) {
@@ -121,6 +154,22 @@ test('the typical road by keyboard, from the current to Eg and Esc', async () =>
   await typeLine(page, '0.0033');
   await page.keyboard.press('y');
   await waitForRow(page, 12, 'ширина запрещенной зоны Eg=  0.7758эВ');
+
+  // The record of the run so far, as the screens showed it.
+  assert.equal(await page.evaluate(() => window.bandgapTest.unsavedRecord), true);
+  const files = await downloadRecord(page);
+  assert.equal(await page.evaluate(() => window.bandgapTest.unsavedRecord), false);
+  assert.deepEqual([...files.keys()], ['run-001.csv', 'run-001.png']);
+  const csv = files.get('run-001.csv').toString('utf8').split('\n');
+  assert.deepEqual(csv.slice(0, 4), ['section,n,quantity,value,unit',
+    'run,,I,5.000000,mA', 'reading,1,t,25.00,°C', 'reading,1,U,8.41,V']);
+  assert.equal(csv.filter((line) => line.startsWith('reading,')).length, 24);
+  assert.deepEqual(csv.filter((line) => line.startsWith('table,')), tableLines(kTableRows));
+  assert.deepEqual(csv.slice(-3), ['points,,1/T2,0.003300,1/K', 'result,,Eg,0.7758,eV', '']);
+  const recorded = decodePng(files.get('run-001.png'));
+  assert.deepEqual([recorded.width, recorded.height], [640, 480]);
+  assert.deepEqual(differencesFromTheGoldenPlot(recorded).slice(0, 5), []);
+  // The keys still go to the program after the button.
   await page.keyboard.press('Escape');
 
   await waitForRow(page, 1, kRepeatQuestion);
@@ -133,6 +182,12 @@ test('the typical road by keyboard, from the current to Eg and Esc', async () =>
   await waitForRow(page, 2, kCurrentPrompt);
   assert.equal(await page.evaluate(() => window.bandgapTest.exitCode), null);
   assert.equal(await page.locator('#ending').isVisible(), false);
+  // The next session's run follows the first in the same record.
+  await typeLine(page, '7');
+  await waitForRow(page, 1, kTemperaturePrompt);
+  assert.equal(await page.evaluate(() => window.bandgapTest.unsavedRecord), true);
+  assert.deepEqual([...(await downloadRecord(page)).keys()],
+    ['run-001.csv', 'run-001.png', 'run-002.csv']);
   assert.deepEqual(errors, []);
   await close();
 });

@@ -96,13 +96,15 @@ export const kPalette = [
   [85, 255, 85], [85, 255, 255], [255, 85, 85], [255, 85, 255],
   [255, 255, 85], [255, 255, 255]];
 
-// An 8-bit RGB or RGBA PNG (as the browser's screenshots are) as
+// An 8-bit RGB or RGBA PNG (as the browser's screenshots are) or a 4-bit
+// indexed one (as the record's plots are) as
 // { width, height, at(x, y) -> [r, g, b] }.
 export function decodePng(buffer) {
   let pos = 8;
   let width = 0;
   let height = 0;
   let channels = 0;
+  let palette = null;
   const data = [];
   while (pos < buffer.length) {
     const length = buffer.readUInt32BE(pos);
@@ -111,15 +113,37 @@ export function decodePng(buffer) {
     if (type === 'IHDR') {
       width = chunk.readUInt32BE(0);
       height = chunk.readUInt32BE(4);
-      if (chunk[8] !== 8 || chunk[12] !== 0) throw new Error('unexpected PNG format');
-      channels = { 2: 3, 6: 4 }[chunk[9]];
-      if (!channels) throw new Error(`PNG colour type ${chunk[9]}`);
+      if (chunk[12] !== 0) throw new Error('interlaced PNG');
+      if (chunk[9] === 3 && chunk[8] === 4) {
+        palette = [];
+      } else {
+        if (chunk[8] !== 8) throw new Error(`PNG of ${chunk[8]} bits`);
+        channels = { 2: 3, 6: 4 }[chunk[9]];
+        if (!channels) throw new Error(`PNG colour type ${chunk[9]}`);
+      }
+    } else if (type === 'PLTE') {
+      for (let i = 0; i + 2 < chunk.length; i += 3) palette.push([...chunk.subarray(i, i + 3)]);
     } else if (type === 'IDAT') {
       data.push(chunk);
     }
     pos += 12 + length;
   }
   const raw = inflateSync(Buffer.concat(data));
+  if (palette) {
+    // Two pixels a byte, the left one high; every row unfiltered.
+    const stride = Math.ceil(width / 2);
+    for (let y = 0; y < height; ++y) {
+      if (raw[y * (stride + 1)] !== 0) throw new Error(`row ${y} filtered`);
+    }
+    return {
+      width,
+      height,
+      at: (x, y) => {
+        const byte = raw[y * (stride + 1) + 1 + (x >> 1)];
+        return palette[x & 1 ? byte & 15 : byte >> 4];
+      },
+    };
+  }
   const stride = width * channels;
   const pixels = Buffer.alloc(stride * height);
   for (let y = 0; y < height; ++y) {
@@ -151,6 +175,47 @@ export function decodePng(buffer) {
       return [pixels[o], pixels[o + 1], pixels[o + 2]];
     },
   };
+}
+
+const kCrcTable = Array.from({ length: 256 }, (_, n) => {
+  let c = n;
+  for (let k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320 ^ (c >>> 1) : c >>> 1;
+  return c >>> 0;
+});
+
+function crc32(bytes) {
+  let c = 0xFFFFFFFF;
+  for (const b of bytes) c = kCrcTable[(c ^ b) & 255] ^ (c >>> 8);
+  return (c ^ 0xFFFFFFFF) >>> 0;
+}
+
+// A ZIP archive of stored files, through its central directory, as a Map
+// of name to bytes; each file's CRC is checked.
+export function readZip(buffer) {
+  const end = buffer.lastIndexOf(Buffer.from([0x50, 0x4B, 0x05, 0x06]));
+  if (end < 0) throw new Error('no end of central directory');
+  const count = buffer.readUInt16LE(end + 10);
+  let entry = buffer.readUInt32LE(end + 16);
+  const files = new Map();
+  for (let i = 0; i < count; ++i) {
+    if (buffer.readUInt32LE(entry) !== 0x02014B50) throw new Error(`entry ${i}`);
+    const method = buffer.readUInt16LE(entry + 10);
+    const crc = buffer.readUInt32LE(entry + 16);
+    const size = buffer.readUInt32LE(entry + 20);
+    const nameLength = buffer.readUInt16LE(entry + 28);
+    const extraLength = buffer.readUInt16LE(entry + 30);
+    const commentLength = buffer.readUInt16LE(entry + 32);
+    const local = buffer.readUInt32LE(entry + 42);
+    const name = buffer.toString('utf8', entry + 46, entry + 46 + nameLength);
+    if (method !== 0) throw new Error(`${name}: method ${method}`);
+    if (buffer.readUInt32LE(local) !== 0x04034B50) throw new Error(`${name}: local header`);
+    const start = local + 30 + buffer.readUInt16LE(local + 26) + buffer.readUInt16LE(local + 28);
+    const bytes = buffer.subarray(start, start + size);
+    if (crc32(bytes) !== crc) throw new Error(`${name}: CRC`);
+    files.set(name, bytes);
+    entry += 46 + nameLength + extraLength + commentLength;
+  }
+  return files;
 }
 
 // The plot's golden picture (run-length rows of colour numbers, "=" for a

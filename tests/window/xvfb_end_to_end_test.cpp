@@ -244,8 +244,7 @@ TEST_F(XvfbEndToEnd, RussianLayoutTypesCyrillicAndKeepsTheCtrlKeys) {
   program_ = Spawn({BANDGAP_WINDOW_EXECUTABLE}, display_, errors);
   std::string window;
   ASSERT_TRUE(findWindow(window)) << ReadFile(errors);
-  // Only now: with no client connected the server resets to its own
-  // keymap.
+  // The server keeps the layout from here on: it never resets.
   tool("setxkbmap -layout ru");
   tool("xdotool windowfocus " + window);
   ASSERT_TRUE(eventuallyShows(3, 2, 0x82, 0x00AAAA)) << ReadFile(errors);

@@ -1,7 +1,6 @@
 #include "platform/common/lab_record.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <exception>
 
 #include "console/fixed_format.h"
@@ -45,9 +44,9 @@ int RunNumberOf(std::string_view name) {
 }  // namespace
 
 std::string LabRecord::fileName(std::string_view extension) const {
-  char digits[16];
-  std::snprintf(digits, sizeof digits, "%03d", number_);
-  return "run-" + std::string(digits) + "." + std::string(extension);
+  std::string digits = std::to_string(number_);
+  if (digits.size() < 3) digits.insert(0, 3 - digits.size(), '0');
+  return "run-" + digits + "." + std::string(extension);
 }
 
 template <typename Step>

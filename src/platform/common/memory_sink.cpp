@@ -12,5 +12,6 @@ RecordSink::Outcome MemorySink::write(const std::string& name,
                                       int& /*error*/) {
   if (!replace && files_.count(name) != 0) return Outcome::Exists;
   files_[name] = std::string(bytes);
+  ++writes_;
   return Outcome::Written;
 }

@@ -1,13 +1,12 @@
 #include "platform/common/png_image.h"
 
-#include <zlib.h>
-
 #include <cstdint>
-#include <stdexcept>
 #include <string_view>
 #include <vector>
 
+#include "platform/common/checksums.h"
 #include "platform/common/pc_palette.h"
+#include "platform/common/zlib_stream.h"
 
 namespace {
 
@@ -23,10 +22,8 @@ void PutChunk(std::string& out, std::string_view type, std::string_view data) {
   const std::size_t start = out.size();
   out += type;
   out += data;
-  const auto* bytes = reinterpret_cast<const Bytef*>(out.data() + start);
-  const uLong crc =
-      crc32(crc32(0, nullptr, 0), bytes, static_cast<uInt>(out.size() - start));
-  PutBigEndian(out, static_cast<std::uint32_t>(crc));
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(out.data() + start);
+  PutBigEndian(out, Crc32(bytes, out.size() - start));
 }
 
 }  // namespace
@@ -49,26 +46,9 @@ std::string EncodePng(const Framebuffer& fb) {
     }
   }
 
-  uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
-  std::string packed(packedSize, '\0');
-  // Run-length matching: the picture is long runs of one colour, and it
-  // finds them several times faster than the general matcher.
-  z_stream z{};
-  if (deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15, 8, Z_RLE) !=
-      Z_OK) {
-    throw std::runtime_error("cannot start compressing the picture");
-  }
-  z.next_in = raw.data();
-  z.avail_in = static_cast<uInt>(raw.size());
-  z.next_out = reinterpret_cast<Bytef*>(packed.data());
-  z.avail_out = static_cast<uInt>(packed.size());
-  const int result = deflate(&z, Z_FINISH);
-  packedSize = z.total_out;
-  deflateEnd(&z);
-  if (result != Z_STREAM_END) {
-    throw std::runtime_error("cannot compress the picture");
-  }
-  packed.resize(packedSize);
+  // Each row repeats the byte before it or the row above nearly everywhere.
+  const std::vector<std::uint8_t> packed =
+      ZlibStreamOfPixels(raw, 1, rowBytes + 1);
 
   std::string header;
   PutBigEndian(header, static_cast<std::uint32_t>(width));
@@ -87,7 +67,9 @@ std::string EncodePng(const Framebuffer& fb) {
   std::string out = "\x89PNG\r\n\x1a\n";
   PutChunk(out, "IHDR", header);
   PutChunk(out, "PLTE", palette);
-  PutChunk(out, "IDAT", packed);
+  PutChunk(out, "IDAT",
+           std::string_view(reinterpret_cast<const char*>(packed.data()),
+                            packed.size()));
   PutChunk(out, "IEND", {});
   return out;
 }

@@ -5,5 +5,5 @@
 #include "plot/framebuffer.h"
 
 // The framebuffer as a PNG file: 4 bits per pixel indexed by the PC
-// palette, so each pixel keeps its colour number. zlib compresses it.
+// palette, so each pixel keeps its colour number.
 std::string EncodePng(const Framebuffer& pixels);

@@ -32,7 +32,10 @@ class MemorySink final : public RecordSink {
                 int& error) override;
 
   const std::map<std::string, std::string>& files() const { return files_; }
+  // How many times a file was put here: a new count means new contents.
+  long writes() const { return writes_; }
 
  private:
   std::map<std::string, std::string> files_;
+  long writes_ = 0;
 };

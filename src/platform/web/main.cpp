@@ -4,12 +4,18 @@
 #include <string>
 
 #include "control/program.h"
+#include "platform/common/lab_record.h"
+#include "platform/common/zip_archive.h"
 #include "platform/web/web_frontend.h"
 
 namespace {
 WebFrontend& Frontend() {
   static WebFrontend frontend;
   return frontend;
+}
+std::string& RecordArchive() {
+  static std::string archive;
+  return archive;
 }
 }  // namespace
 
@@ -36,6 +42,19 @@ EMSCRIPTEN_KEEPALIVE const char* bandgap_row(int row) {
 EMSCRIPTEN_KEEPALIVE int bandgap_graphics() {
   return Frontend().showingGraphics() ? 1 : 0;
 }
+// The record's files as one ZIP archive dated at the page's local time,
+// for its download; the size goes to bandgap_record_archive_size.
+EMSCRIPTEN_KEEPALIVE const char* bandgap_record_archive(int year, int month,
+                                                        int day, int hour,
+                                                        int minute,
+                                                        int second) {
+  RecordArchive() = ZipArchive(Frontend().record().files(),
+                               {year, month, day, hour, minute, second});
+  return RecordArchive().data();
+}
+EMSCRIPTEN_KEEPALIVE int bandgap_record_archive_size() {
+  return static_cast<int>(RecordArchive().size());
+}
 }
 
 int main() {
@@ -43,7 +62,9 @@ int main() {
   // The page outlives the program: each end offers a new session.
   for (;;) {
     frontend.startSession();
-    const int code = RunProgram(frontend, frontend, frontend);
+    // Run numbers go on from the sessions before: the record keeps them all.
+    LabRecord record(frontend.record());
+    const int code = RunProgram(frontend, frontend, frontend, record);
     frontend.endSession(code);
   }
 }

@@ -1,5 +1,6 @@
 // The page around the program: the canvas, the key and touch events, the
-// end of a session and a read-only hook for tests. The program calls
+// end of a session, the download of the lab record and a read-only hook
+// for tests. The program calls
 // Module.bandgapPage; the handlers call the program's exported entries.
 (function () {
   const canvas = document.getElementById('canvas');
@@ -7,6 +8,7 @@
   const typing = document.getElementById('typing');
   const ending = document.getElementById('ending');
   const again = document.getElementById('again');
+  const save = document.getElementById('save');
   const context = canvas.getContext('2d', { alpha: false });
   const PC_WIDTH = 640;
   const PC_HEIGHT = 480;
@@ -17,6 +19,10 @@
   let waits = 0;
   let firstPromptMs = null;
   let exitCode = null;
+  // The record's versions: the program's count of writes, and the count
+  // when it was last downloaded.
+  let recordWrites = 0;
+  let savedWrites = 0;
 
   // The largest whole number of device pixels per PC pixel that fits.
   function fittingScale() {
@@ -97,6 +103,10 @@
         if (milliseconds >= 0) timer = setTimeout(wake, milliseconds);
       });
     },
+    record: function (files, writes) {
+      recordWrites = writes;
+      save.hidden = files === 0;
+    },
     waiting: function () {
       ++waits;
       if (firstPromptMs === null) firstPromptMs = performance.now();
@@ -123,7 +133,7 @@
   addEventListener('keydown', function (e) {
     // While an input method composes, its text arrives as input events.
     if (e.isComposing || e.keyCode === 229) return;
-    if (e.target === again && (e.key === 'Enter' || e.key === ' ')) return;
+    if ((e.target === again || e.target === save) && (e.key === 'Enter' || e.key === ' ')) return;
     if (keyDown(e.key, e.code, e.ctrlKey, e.altKey, e.metaKey)) e.preventDefault();
   });
   // Typing that no key event carried: a touch keyboard, an input method.
@@ -151,6 +161,38 @@
     e.preventDefault();
   });
   canvas.addEventListener('click', function () { typing.focus({ preventScroll: true }); });
+
+  // Local time as the file's name shows it: 2026-12-22-0930.
+  function stamp(date) {
+    const two = function (n) { return String(n).padStart(2, '0'); };
+    return date.getFullYear() + '-' + two(date.getMonth() + 1) + '-' +
+      two(date.getDate()) + '-' + two(date.getHours()) + two(date.getMinutes());
+  }
+
+  // The files of every run so far, as one archive made in the page: nothing
+  // leaves the device.
+  save.addEventListener('click', function () {
+    const now = new Date();
+    const pointer = Module['_bandgap_record_archive'](now.getFullYear(),
+      now.getMonth() + 1, now.getDate(), now.getHours(), now.getMinutes(),
+      now.getSeconds());
+    const size = Module['_bandgap_record_archive_size']();
+    const blob = new Blob([HEAPU8.slice(pointer, pointer + size)], { type: 'application/zip' });
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(blob);
+    link.download = 'bandgap-' + stamp(now) + '.zip';
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(function () { URL.revokeObjectURL(link.href); }, 60000);
+    savedWrites = recordWrites;
+    typing.focus({ preventScroll: true });
+  });
+  // Closing or reloading the page loses what was not downloaded: the
+  // browser asks first.
+  addEventListener('beforeunload', function (e) {
+    if (recordWrites !== savedWrites) e.preventDefault();
+  });
   again.addEventListener('click', function () {
     Module['_bandgap_new_session']();
     wake();
@@ -184,6 +226,7 @@
       get waits() { return waits; },
       get firstPromptMs() { return firstPromptMs; },
       get exitCode() { return exitCode; },
+      get unsavedRecord() { return recordWrites !== savedWrites; },
       get scale() { return scale; },
     }),
   });

@@ -12,6 +12,8 @@ EM_JS(int, bandgap_page_scale, (), { return Module.bandgapPage.scale(); });
 EM_JS(void, bandgap_page_show, (const void* rgba, int width, int height),
       { Module.bandgapPage.show(rgba, width, height); });
 EM_JS(void, bandgap_page_waiting, (), { Module.bandgapPage.waiting(); });
+EM_JS(void, bandgap_page_record, (int files, int writes),
+      { Module.bandgapPage.record(files, writes); });
 EM_JS(void, bandgap_page_ended, (int code),
       { Module.bandgapPage.ended(code); });
 EM_JS(void, bandgap_page_started, (), { Module.bandgapPage.started(); });
@@ -31,6 +33,7 @@ KeyEvent WebFrontend::readKey() {
     cursorOn_ = true;
     if (!graphics_) redraw();
   }
+  showRecord();
   bandgap_page_waiting();
   double nextBlink = emscripten_get_now() + kBlinkMilliseconds;
   while (keys_.empty()) {
@@ -106,6 +109,7 @@ void WebFrontend::endSession(int code) {
   // The last screen stays as it was presented, without a blinking cursor.
   cursorOn_ = false;
   redraw();
+  showRecord();
   bandgap_page_ended(code);
   while (!newSession_) {
     bandgap_page_wait(-1);
@@ -143,6 +147,11 @@ void WebFrontend::invalidate() { stale_ = true; }
 void WebFrontend::requestNewSession() { newSession_ = true; }
 
 std::string WebFrontend::row(int row) const { return ShownRowText(text_, row); }
+
+void WebFrontend::showRecord() {
+  bandgap_page_record(static_cast<int>(record_.files().size()),
+                      static_cast<int>(record_.writes()));
+}
 
 void WebFrontend::redraw() {
   stale_ = false;

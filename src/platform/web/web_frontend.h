@@ -9,6 +9,7 @@
 #include "console/text_presenter.h"
 #include "console/text_screen.h"
 #include "platform/common/raster.h"
+#include "platform/common/record_sink.h"
 #include "platform/web/browser_keys.h"
 #include "plot/surface_presenter.h"
 
@@ -51,9 +52,15 @@ class WebFrontend : public KeySource,
   std::string row(int row) const;
   bool showingGraphics() const { return graphics_; }
 
+  // The files of the lab record of every session so far; the page offers
+  // them for download once there are any.
+  MemorySink& record() { return record_; }
+
  private:
   void queue(const KeyEvent& key);
   void redraw();
+  // Tells the page what the record holds, before each wait.
+  void showRecord();
 
   std::deque<KeyEvent> keys_;
   bool ended_ = false;
@@ -64,4 +71,5 @@ class WebFrontend : public KeySource,
   TextScreen text_;
   IndexedImage surface_;
   std::vector<std::uint32_t> pixels_;
+  MemorySink record_;
 };
