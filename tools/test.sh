@@ -40,15 +40,12 @@ build-soft/tests/dialogue_screens >build-soft/screens.txt
 cmp build-soft/screens-long-double.txt build-soft/screens.txt
 
 echo "== 64-bit ARM: cross build, tests and screens under qemu"
-# No window program here (no SDL2 for the target). The terminal program's
-# own tests start it directly, which only a native build can; under qemu
-# the emulated start test stands for them.
+# No window program here (no SDL2 for the target).
 cmake -S . -B build-aarch64 -G Ninja \
   -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/aarch64-linux-gnu.cmake \
   -DBANDGAP_TESTS=ON -DBANDGAP_WINDOW=OFF -DBANDGAP_WERROR=ON >/dev/null
 cmake --build build-aarch64 -j "$jobs"
-ctest --test-dir build-aarch64 -j "$jobs" --output-on-failure --timeout 300 \
-  -E '^(TerminalProgram|PtyProgram|XvfbTerminal)[.]'
+ctest --test-dir build-aarch64 -j "$jobs" --output-on-failure --timeout 300
 qemu-aarch64 -L /usr/aarch64-linux-gnu build-aarch64/tests/dialogue_screens \
   >build-aarch64/screens.txt
 cmp build-soft/screens-long-double.txt build-aarch64/screens.txt
