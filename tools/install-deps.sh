@@ -3,7 +3,7 @@
 # through sudo when not run as root. Does nothing when all is there.
 set -eu
 
-packages="g++ cmake ninja-build libsdl2-dev"
+packages="g++ cmake ninja-build libsdl2-dev libx11-dev"
 # The web page: emscripten, and Node.js for its tools and the page's tests
 # (a node and npm already on PATH are used as they are); the tests drive the
 # system's chromium.

@@ -5,6 +5,7 @@
 #include "platform/common/typed_text.h"
 #include "platform/window/key_translation.h"
 #include "platform/window/window_setup.h"
+#include "platform/window/x_errors.h"
 
 SdlVideo::SdlVideo() {
   // The window's own surface goes straight to the display server; the
@@ -15,6 +16,7 @@ SdlVideo::SdlVideo() {
   // Signals keep their ordinary effect (the exit status tells which one
   // came) instead of arriving as a request to close the window.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  IgnoreMessagesToDestroyedWindows();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     error_ = SDL_GetError();
     return;
@@ -63,15 +65,6 @@ WindowFrontend::~WindowFrontend() {
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   if (window_ != nullptr) {
     SDL_StopTextInput();
-    // SDL may still hold this window as the one to wake a blocked wait
-    // through; an event sent to it after it is gone is an X protocol error,
-    // which ends the process with code 1. Adding an event spends that
-    // wake-up while the window still exists.
-    SDL_Event nudge{};
-    nudge.type = SDL_USEREVENT;
-    SDL_PushEvent(&nudge);
-    SDL_PumpEvents();
-    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     SDL_DestroyWindow(window_);
   }
 }
