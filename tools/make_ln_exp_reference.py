@@ -2,7 +2,9 @@
 """Writes the correctly rounded ln and exp of random 80-bit extended
 operands, computed with mpmath at 320 bits, for the accuracy test of the
 software extended type. Each line: the function, the operand and the result
-as sign-and-exponent and significand in hex."""
+as sign-and-exponent and significand in hex. The test's file is the output
+with the default count: tools/make_ln_exp_reference.py >
+tests/console/golden/ln_exp_reference.txt"""
 
 import random
 import sys
@@ -55,7 +57,7 @@ def operand(random_, lo, hi):
 
 def main():
     random_ = random.Random(9)
-    count = int(sys.argv[1]) if len(sys.argv) > 1 else 1000
+    count = int(sys.argv[1]) if len(sys.argv) > 1 else 500
     lines = []
     cases = []
     for _ in range(count):

@@ -118,16 +118,24 @@ struct Tally {
 
 // Counts how often the two disagree, and how often that reaches the stored
 // value; they must never be more than one ulp apart.
+// Operands are drawn evenly from lo .. hi, or, with `binades`, evenly over
+// the powers of two from lo to hi (a range of many binades drawn evenly
+// would hardly leave its top one).
 template <typename Native, typename Soft>
 Tally Compare(Native native, Soft soft, long double lo, long double hi,
-              std::uint64_t seed) {
+              std::uint64_t seed, bool binades = false) {
   std::mt19937_64 random(seed);
-  std::uniform_real_distribution<long double> draw(lo, hi);
+  std::uniform_real_distribution<long double> even(lo, hi);
+  std::uniform_int_distribution<int> power(std::ilogb(lo), std::ilogb(hi) - 1);
+  std::uniform_real_distribution<long double> oneToTwo(1, 2);
+  const auto draw = [&] {
+    return binades ? std::ldexp(oneToTwo(random), power(random)) : even(random);
+  };
   Tally t;
   for (std::size_t i = 0; i < OperandCount(); ++i) {
     // A full 64-bit significand, not only the 53 the draw gives.
     const long double x =
-        draw(random) *
+        draw() *
         (1 + std::ldexp(static_cast<long double>(random() >> 11), -64));
     const long double expected = native(x);
     const SoftExtended y = soft(SoftExtended(x));
@@ -163,7 +171,7 @@ TEST(SoftExtendedLnExpTest, AgreesWithTheCLibrary) {
   Report("ln on 10^3 .. 2*10^4", lnProgram);
   Report("exp on -12.85 .. -10.84", expProgram);
   Report("ln on 2^-16000 .. 2^16000",
-         Compare(logl, ln, 0x1p-16000L, 0x1p16000L, 12));
+         Compare(logl, ln, 0x1p-16000L, 0x1p16000L, 12, true));
   Report("ln on 0.5 .. 2", Compare(logl, ln, 0.5L, 2, 13));
   Report("exp on -11000 .. 11000", Compare(expl, exp, -11000, 11000, 14));
   Report("exp on -1 .. 1", Compare(expl, exp, -1, 1, 15));
