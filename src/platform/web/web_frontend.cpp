@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/common/raster.h"
 #include "platform/common/screen_text.h"
 #include "platform/common/typed_text.h"
 
@@ -28,23 +29,19 @@ constexpr double kBlinkMilliseconds = 250;
 }  // namespace
 
 KeyEvent WebFrontend::readKey() {
-  // A wait starts with the cursor shown, as it is right after a keystroke.
-  if (!cursorOn_) {
-    cursorOn_ = true;
-    if (!graphics_) redraw();
-  }
+  if (screen_.showCursor()) redraw();
   showRecord();
   bandgap_page_waiting();
   double nextBlink = emscripten_get_now() + kBlinkMilliseconds;
   while (keys_.empty()) {
     const double now = emscripten_get_now();
     bandgap_page_wait(
-        graphics_
+        screen_.graphics()
             ? -1
             : static_cast<int>(nextBlink > now ? nextBlink - now + 1 : 0));
     if (stale_) redraw();
-    if (!graphics_ && emscripten_get_now() >= nextBlink) {
-      cursorOn_ = !cursorOn_;
+    if (!screen_.graphics() && emscripten_get_now() >= nextBlink) {
+      screen_.blink();
       redraw();
       nextBlink += kBlinkMilliseconds;
       if (nextBlink <= emscripten_get_now()) {
@@ -64,31 +61,24 @@ bool WebFrontend::breakPending() {
 }
 
 void WebFrontend::presentText(const TextScreen& screen) {
-  graphics_ = false;
-  text_ = screen;
-  cursorOn_ = true;
+  screen_.showText(screen);
   redraw();
 }
 
 int WebFrontend::enterGraphics() {
-  graphics_ = true;
-  surface_ = IndexedImage(kSurfaceWidth, kSurfaceHeight);
+  screen_.enterGraphics();
   redraw();
   return 0;
 }
 
 void WebFrontend::presentSurface(const Framebuffer& pixels,
                                  const std::vector<SurfaceText>& /*texts*/) {
-  // The texts are already drawn into the pixels.
-  graphics_ = true;
-  surface_ = ImageOfSurface(pixels);
+  screen_.showSurface(pixels);
   redraw();
 }
 
 void WebFrontend::leaveGraphics() {
-  graphics_ = false;
-  text_ = TextScreen{};
-  cursorOn_ = true;
+  screen_.leaveGraphics();
   redraw();
 }
 
@@ -96,9 +86,7 @@ void WebFrontend::startSession() {
   keys_.clear();
   ended_ = false;
   newSession_ = false;
-  graphics_ = false;
-  text_ = TextScreen{};
-  cursorOn_ = true;
+  screen_.leaveGraphics();
   bandgap_page_started();
   redraw();
 }
@@ -106,8 +94,7 @@ void WebFrontend::startSession() {
 void WebFrontend::endSession(int code) {
   ended_ = true;
   keys_.clear();
-  // The last screen stays as it was presented, without a blinking cursor.
-  cursorOn_ = false;
+  screen_.hideCursor();
   redraw();
   showRecord();
   bandgap_page_ended(code);
@@ -146,7 +133,9 @@ void WebFrontend::invalidate() { stale_ = true; }
 
 void WebFrontend::requestNewSession() { newSession_ = true; }
 
-std::string WebFrontend::row(int row) const { return ShownRowText(text_, row); }
+std::string WebFrontend::row(int row) const {
+  return ShownRowText(screen_.text(), row);
+}
 
 void WebFrontend::showRecord() {
   bandgap_page_record(static_cast<int>(record_.files().size()),
@@ -155,8 +144,7 @@ void WebFrontend::showRecord() {
 
 void WebFrontend::redraw() {
   stale_ = false;
-  const IndexedImage image =
-      graphics_ ? surface_ : RasterizeText(text_, cursorOn_);
+  const IndexedImage image = screen_.image();
   // The canvas has whole device pixels per PC pixel, so the picture is
   // sharp at any density; the page picks the factor that fits.
   const int scale = std::max(1, bandgap_page_scale());

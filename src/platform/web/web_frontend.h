@@ -8,7 +8,7 @@
 #include "console/key_source.h"
 #include "console/text_presenter.h"
 #include "console/text_screen.h"
-#include "platform/common/raster.h"
+#include "platform/common/pixel_screen.h"
 #include "platform/common/record_sink.h"
 #include "platform/web/browser_keys.h"
 #include "plot/surface_presenter.h"
@@ -50,7 +50,7 @@ class WebFrontend : public KeySource,
   // Row `row` (1..25) of the text screen presented last, UTF-8, trailing
   // blanks removed; read by the page's test hook.
   std::string row(int row) const;
-  bool showingGraphics() const { return graphics_; }
+  bool showingGraphics() const { return screen_.graphics(); }
 
   // The files of the lab record of every session so far; the page offers
   // them for download once there are any.
@@ -66,10 +66,7 @@ class WebFrontend : public KeySource,
   bool ended_ = false;
   bool newSession_ = false;
   bool stale_ = false;
-  bool graphics_ = false;
-  bool cursorOn_ = true;
-  TextScreen text_;
-  IndexedImage surface_;
+  PixelScreen screen_;
   std::vector<std::uint32_t> pixels_;
   MemorySink record_;
 };

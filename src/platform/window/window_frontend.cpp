@@ -72,16 +72,12 @@ WindowFrontend::~WindowFrontend() {
 KeyEvent WindowFrontend::readKey() {
   const auto blink =
       static_cast<Uint64>(std::max(1, options_.blinkMilliseconds));
-  // A wait starts with the cursor shown, as it is right after a keystroke.
-  if (!cursorOn_) {
-    cursorOn_ = true;
-    if (!graphics_) redraw();
-  }
+  if (screen_.showCursor()) redraw();
   Uint64 nextBlink = SDL_GetTicks64() + blink;
   while (keys_.empty() && !closed_) {
     SDL_Event event;
     int got = 0;
-    if (graphics_) {
+    if (screen_.graphics()) {
       got = SDL_WaitEvent(&event);
     } else {
       const Uint64 now = SDL_GetTicks64();
@@ -91,8 +87,8 @@ KeyEvent WindowFrontend::readKey() {
     }
     if (got != 0) handle(event);
     if (stale_) redraw();
-    if (!graphics_ && SDL_GetTicks64() >= nextBlink) {
-      cursorOn_ = !cursorOn_;
+    if (!screen_.graphics() && SDL_GetTicks64() >= nextBlink) {
+      screen_.blink();
       redraw();
       nextBlink = std::max(nextBlink + blink, SDL_GetTicks64() + 1);
     }
@@ -175,15 +171,12 @@ void WindowFrontend::handle(const SDL_Event& event) {
 }
 
 void WindowFrontend::presentText(const TextScreen& screen) {
-  graphics_ = false;
-  text_ = screen;
-  cursorOn_ = true;
+  screen_.showText(screen);
   redraw();
 }
 
 int WindowFrontend::enterGraphics() {
-  graphics_ = true;
-  surface_ = IndexedImage(kSurfaceWidth, kSurfaceHeight);
+  screen_.enterGraphics();
   redraw();
   return 0;
 }
@@ -192,23 +185,19 @@ void WindowFrontend::presentSurface(const Framebuffer& pixels,
                                     const std::vector<SurfaceText>& /*texts*/) {
   // The texts are already drawn into the pixels; they are kept only for
   // frontends that cannot show pixels.
-  graphics_ = true;
-  surface_ = ImageOfSurface(pixels);
+  screen_.showSurface(pixels);
   redraw();
 }
 
 void WindowFrontend::leaveGraphics() {
-  graphics_ = false;
-  text_ = TextScreen{};
-  cursorOn_ = true;
+  screen_.leaveGraphics();
   redraw();
 }
 
 void WindowFrontend::redraw() {
   stale_ = false;
   if (window_ == nullptr) return;
-  const IndexedImage image =
-      graphics_ ? surface_ : RasterizeText(text_, cursorOn_);
+  const IndexedImage image = screen_.image();
   bool drawn = false;
   if (!options_.useRenderer) {
     drawn = drawToWindowSurface(image);

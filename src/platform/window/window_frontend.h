@@ -10,6 +10,7 @@
 #include "console/key_source.h"
 #include "console/text_presenter.h"
 #include "console/text_screen.h"
+#include "platform/common/pixel_screen.h"
 #include "platform/common/raster.h"
 #include "plot/surface_presenter.h"
 
@@ -77,9 +78,9 @@ class WindowFrontend : public KeySource,
   void leaveGraphics() override;
 
   // The text screen presented last (empty after graphics were left).
-  const TextScreen& lastText() const { return text_; }
-  bool showingGraphics() const { return graphics_; }
-  bool cursorShown() const { return !graphics_ && cursorOn_; }
+  const TextScreen& lastText() const { return screen_.text(); }
+  bool showingGraphics() const { return screen_.graphics(); }
+  bool cursorShown() const { return screen_.cursorShown(); }
 
   // Called after every picture sent to the window, for tests and
   // measurements that look at what was drawn.
@@ -107,10 +108,7 @@ class WindowFrontend : public KeySource,
   // The next text input is the character of a Ctrl combination just read.
   bool dropTextOfCtrlKey_ = false;
 
-  bool graphics_ = false;
-  TextScreen text_;
-  IndexedImage surface_;
-  bool cursorOn_ = true;
+  PixelScreen screen_;
   bool stale_ = false;  // the window needs its picture again
   std::function<void()> frameObserver_;
 };
