@@ -11,23 +11,17 @@ program=${1:-$here/../build/bandgap}
 [ $# -gt 0 ] && shift
 sizes=${*:-64 128 1024}
 
-python3 - "$program" $sizes <<'PY'
-import fcntl, os, pty, select, struct, sys, termios, time
+PYTHONPATH="$here" python3 - "$program" $sizes <<'PY'
+import os, select, sys, time
+from pty_terminal import (DEVICE_ATTRIBUTES_ANSWER, DEVICE_ATTRIBUTES_QUERY,
+                          spawn)
 
 program = sys.argv[1]
 sizes = [int(s) * 1024 for s in sys.argv[2:]]
 
-def spawn():
-    pid, fd = pty.fork()
-    if pid == 0:
-        os.environ["TERM"] = "xterm-256color"
-        os.execv(program, [program])
-    fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
-    return pid, fd
-
 class Session:
     def __init__(self):
-        self.pid, self.fd = spawn()
+        self.pid, self.fd = spawn(program)
         self.seen = b""
         self.status = None
         self.answered = 0
@@ -69,9 +63,9 @@ class Session:
                 self.seen += chunk
                 # Answered as a terminal answers: the device attributes, to
                 # every query that asks for them.
-                while self.seen.count(b"\x1b[c") > self.answered:
+                while self.seen.count(DEVICE_ATTRIBUTES_QUERY) > self.answered:
                     self.answered += 1
-                    os.write(self.fd, b"\x1b[?62;22c")
+                    os.write(self.fd, DEVICE_ATTRIBUTES_ANSWER)
             if marker is None and self.status is None:
                 done, status = os.waitpid(self.pid, os.WNOHANG)
                 if done:

@@ -26,27 +26,21 @@ int main() {
 EOF
 ${CXX:-g++} -O2 -o "$work/trivial" "$work/trivial.cpp"
 
-python3 - "$program" "$work/trivial" "$runs" <<'EOF'
-import os, pty, select, statistics, sys, time, fcntl, termios, struct
+PYTHONPATH="$here" python3 - "$program" "$work/trivial" "$runs" <<'EOF'
+import os, select, statistics, sys, time
+from pty_terminal import (DEVICE_ATTRIBUTES_ANSWER, DEVICE_ATTRIBUTES_QUERY,
+                          spawn)
 
 program, trivial, runs = sys.argv[1], sys.argv[2], int(sys.argv[3])
 PROMPT = "Введите значение I".encode()
-
-def spawn(path):
-    pid, fd = pty.fork()
-    if pid == 0:
-        os.environ["TERM"] = "xterm-256color"
-        os.execv(path, [path])
-    fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
-    return pid, fd
 
 def read_until(fd, marker, limit=10.0):
     seen = b""
     answered = False
     end = time.monotonic() + limit
     while marker not in seen:
-        if not answered and b"\x1b[c" in seen:
-            os.write(fd, b"\x1b[?62;22c")
+        if not answered and DEVICE_ATTRIBUTES_QUERY in seen:
+            os.write(fd, DEVICE_ATTRIBUTES_ANSWER)
             answered = True
         left = end - time.monotonic()
         if left <= 0:
