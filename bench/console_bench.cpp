@@ -5,9 +5,9 @@
 #include <array>
 #include <string_view>
 
-#include "console/fixed_format.h"
-#include "console/number_token.h"
-#include "console/real_value.h"
+#include "number/fixed_format.h"
+#include "number/number_token.h"
+#include "number/real_value.h"
 
 namespace {
 constexpr std::array<std::string_view, 6> kTokens = {

@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "control/program.h"
-#include "platform/common/directory_sink.h"
-#include "platform/common/lab_record.h"
-#include "platform/common/png_image.h"
+#include "platform/desktop/directory_sink.h"
 #include "platform/terminal/screen_renderer.h"
+#include "record/lab_record.h"
+#include "record/png_image.h"
 #include "support/dialogue.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "console/soft_extended.h"
+#include "number/soft_extended.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "console/fixed_format.h"
 #include "console/number_entry.h"
 #include "console/program_exit.h"
 #include "console/text_console.h"
 #include "console/text_presenter.h"
+#include "number/fixed_format.h"
 #include "support/scripted_keys.h"
 
 namespace {

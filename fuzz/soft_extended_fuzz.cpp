@@ -11,7 +11,7 @@
 #include <cstring>
 #include <string>
 
-#include "console/soft_extended.h"
+#include "number/soft_extended.h"
 
 #if LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384
 namespace {

@@ -14,10 +14,7 @@ if [ "${1:-}" = "web" ]; then
   packages="$packages $web"
 fi
 if [ "${1:-}" = "test" ]; then
-  packages="$packages $web chromium"
-fi
-if [ "${1:-}" = "test" ]; then
-  packages="$packages libgtest-dev libgmock-dev libbenchmark-dev tmux xvfb \
+  packages="$packages $web chromium libgtest-dev libgmock-dev libbenchmark-dev tmux xvfb \
     xterm xdotool imagemagick x11-apps clang clang-tidy clang-format \
     libclang-rt-14-dev python3 kitty dpkg-dev file lintian zlib1g-dev \
     fonts-dejavu-core \

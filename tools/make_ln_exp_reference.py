@@ -4,7 +4,7 @@ operands, computed with mpmath at 320 bits, for the accuracy test of the
 software extended type. Each line: the function, the operand and the result
 as sign-and-exponent and significand in hex. The test's file is the output
 with the default count: tools/make_ln_exp_reference.py >
-tests/console/golden/ln_exp_reference.txt"""
+tests/number/golden/ln_exp_reference.txt"""
 
 import random
 import sys

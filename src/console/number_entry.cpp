@@ -1,6 +1,6 @@
 #include "console/number_entry.h"
 
-#include "console/number_token.h"
+#include "number/number_token.h"
 
 namespace {
 constexpr char kEnter = '\r';

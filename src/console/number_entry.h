@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "console/real_value.h"
 #include "console/text_console.h"
+#include "number/real_value.h"
 
 // Turns typed lines into numbers and characters. Input not consumed stays
 // pending for the next read, across prompts; a read that finds none asks

@@ -1,16 +1,11 @@
 #include "console/text_console.h"
 
+#include "console/pc_keys.h"
 #include "console/program_exit.h"
 
 namespace {
-constexpr std::uint8_t kBackspace = 8;
-constexpr std::uint8_t kCtrlS = 19;
-constexpr std::uint8_t kEsc = 27;
-constexpr std::uint8_t kCtrlA = 1;
-constexpr std::uint8_t kCtrlD = 4;
-constexpr std::uint8_t kCtrlF = 6;
-constexpr std::uint8_t kEnter = 13;
-constexpr std::uint8_t kLineFeed = 10;
+using pc_key::kBackspace, pc_key::kCtrlA, pc_key::kCtrlD, pc_key::kCtrlF,
+    pc_key::kCtrlS, pc_key::kEnter, pc_key::kEsc, pc_key::kLineFeed;
 }  // namespace
 
 TextConsole::TextConsole(KeySource& keys, TextPresenter& presenter)

@@ -3,13 +3,15 @@
 #include <cstdint>
 
 #include "console/cp866.h"
+#include "console/pc_keys.h"
 #include "console/program_exit.h"
 #include "run/entry_error_message.h"
 #include "run/measurement_run.h"
+#include "run/sample_model.h"
 
 namespace {
 
-constexpr int kEsc = 27;
+using pc_key::kEsc;
 
 // Asks until a number is typed for which the run can be computed; a current
 // that would make the model's voltages 0 or unstorable is refused like a

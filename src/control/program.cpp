@@ -6,11 +6,6 @@
 #include "control/main_loop.h"
 #include "plot/graph_surface.h"
 
-RunRecorder& NoRecord() {
-  static RunRecorder nothing;
-  return nothing;
-}
-
 int RunProgram(KeySource& keys, TextPresenter& text, SurfacePresenter& graphics,
                RunRecorder& recorder) {
   try {

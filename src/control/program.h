@@ -5,9 +5,6 @@
 #include "plot/surface_presenter.h"
 #include "run/run_recorder.h"
 
-// A recorder that keeps nothing: the program as it runs without a record.
-RunRecorder& NoRecord();
-
 // Runs the whole program on the given frontend and returns its exit code.
 // Every way the program ends unwinds to here. Each run's values go to
 // `recorder` as the run takes them.

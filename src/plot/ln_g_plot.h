@@ -4,8 +4,8 @@
 #include <functional>
 #include <vector>
 
-#include "console/extended.h"
 #include "console/text_console.h"
+#include "number/extended.h"
 #include "plot/graph_surface.h"
 
 // One reading as the plot draws it: 1/T and ln G, loaded exactly from their

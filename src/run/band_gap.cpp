@@ -6,9 +6,9 @@
 #include <string_view>
 
 #include "console/cp866.h"
-#include "console/extended.h"
-#include "console/fixed_format.h"
-#include "console/real_value.h"
+#include "number/extended.h"
+#include "number/fixed_format.h"
+#include "number/real_value.h"
 #include "run/entry_error_message.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "console/cp866.h"
-#include "console/extended.h"
+#include "number/extended.h"
 #include "run/entry_error_message.h"
 
 namespace {

@@ -1,13 +1,9 @@
 #pragma once
 
-#include "console/real_value.h"
+#include "number/real_value.h"
 #include "run/run_io.h"
 
 // One pass of the virtual experiment for the current I (mA): temperature
 // series, dimensions, results table, plot and band-gap evaluation. All data
 // of the run lives and dies here.
 void MeasurementRun(RunIo& io, RealValue current);
-
-// Whether a run can be computed for this current: every voltage of the
-// model can be stored and none of them is 0.
-bool CurrentIsMeasurable(RealValue current);

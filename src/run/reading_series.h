@@ -3,7 +3,7 @@
 #include <array>
 #include <cstddef>
 
-#include "console/real_value.h"
+#include "number/real_value.h"
 
 // A fixed number of stored values numbered from 1, as the exercise's
 // readings are counted on screen and in the lab sheet.

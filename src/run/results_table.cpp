@@ -3,8 +3,8 @@
 #include <string>
 
 #include "console/cp866.h"
-#include "console/extended.h"
-#include "console/fixed_format.h"
+#include "number/extended.h"
+#include "number/fixed_format.h"
 
 void DeriveQuantities(ReadingSeries& s, int n, RealValue current,
                       const SampleDimensions& d) {

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "console/real_value.h"
 #include "console/text_console.h"
+#include "number/real_value.h"
 #include "run/dimensions_entry.h"
 #include "run/reading_series.h"
 #include "run/run_recorder.h"

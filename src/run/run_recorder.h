@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/real_value.h"
+#include "number/real_value.h"
 #include "plot/framebuffer.h"
 
 // One row of the results table, each value as the table shows it.
@@ -49,3 +49,6 @@ class RunRecorder {
   virtual void bandGapEvaluated(const PlotReadings& /*points*/,
                                 std::string_view /*eg*/) {}
 };
+
+// A recorder that keeps nothing: the program as it runs without a record.
+RunRecorder& NoRecord();

@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "console/extended.h"
-#include "console/real_value.h"
+#include "number/extended.h"
+#include "number/real_value.h"
 #include "run/reading_series.h"
 
 // The temperatures the student must type, in order: entry k is 20 + 5k
@@ -29,6 +29,10 @@ struct Reading {
 // cannot be stored.
 std::optional<Reading> Compute(RealValue tC, RealValue current);
 }  // namespace SampleModel
+
+// Whether a run can be computed for this current: every voltage of the
+// model can be stored and none of them is 0.
+bool CurrentIsMeasurable(RealValue current);
 
 // Fills TK[k], Gm[k] and U[k] from tC[k]. The current must have passed
 // CurrentIsMeasurable; otherwise the voltage may not be storable and this

@@ -3,12 +3,13 @@
 #include <string>
 
 #include "console/cp866.h"
-#include "console/fixed_format.h"
+#include "console/pc_keys.h"
+#include "number/fixed_format.h"
 #include "run/sample_model.h"
 
 namespace {
 
-constexpr int kEsc = 27;
+using pc_key::kEsc;
 
 void DrawHeader(TextConsole& c) {
   c.clearScreen();

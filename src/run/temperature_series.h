@@ -1,6 +1,6 @@
 #pragma once
 
-#include "console/real_value.h"
+#include "number/real_value.h"
 #include "run/reading_series.h"
 #include "run/run_io.h"
 

@@ -11,10 +11,11 @@
 #include <vector>
 
 #include "control/program.h"
-#include "platform/common/lab_record.h"
-#include "platform/common/pc_palette.h"
-#include "platform/common/record_sink.h"
+#include "platform/desktop/loss_report.h"
+#include "plot/pc_palette.h"
 #include "png_decode.h"
+#include "record/lab_record.h"
+#include "record/memory_sink.h"
 #include "support/dialogue.h"
 
 namespace {
@@ -169,7 +170,7 @@ TEST(LabRecord, TypicalRoadHoldsWhatTheScreensShowed) {
   EXPECT_NE(csv.find("table,10,G,11486.378047,1/(Ohm*m)\n"), std::string::npos);
   EXPECT_TRUE(csv.ends_with("result,,Eg,0.7758,eV\n")) << csv;
   ExpectPngIsThePlot(sink.files().at("run-001.png"), seen.plot);
-  EXPECT_EQ(record.lossReport("bandgap"), "");
+  EXPECT_EQ(LossReport(record, "bandgap"), "");
 }
 
 TEST(LabRecord, OffNominalRunOfFiveReadings) {
@@ -292,8 +293,8 @@ TEST(LabRecord, TwoProgramsOnOneFolderKeepTheirOwnFiles) {
     EXPECT_EQ(shared.files().count("run-002.png"), 1u);
     EXPECT_NE(shared.files().at("run-003.csv").find("I,3.000000"),
               std::string::npos);
-    EXPECT_EQ(a.lossReport("bandgap"), "");
-    EXPECT_EQ(b.lossReport("bandgap"), "");
+    EXPECT_EQ(LossReport(a, "bandgap"), "");
+    EXPECT_EQ(LossReport(b, "bandgap"), "");
   }
 }
 
@@ -368,7 +369,7 @@ TEST(LabRecord, AFullDiskNeverDisturbsTheExerciseAndIsReportedOnce) {
     EXPECT_EQ(d.lastText().cells, plain.lastText().cells);
     EXPECT_EQ(seen.tableRows, seenPlain.tableRows);
     EXPECT_EQ(seen.eg, seenPlain.eg);
-    EXPECT_EQ(record.lossReport("bandgap"), c.report);
+    EXPECT_EQ(LossReport(record, "bandgap"), c.report);
     // What the disk holds is a whole earlier version, never a torn one.
     if (sink.inner_.files().count("run-001.csv") != 0) {
       const std::string& kept = sink.inner_.files().at("run-001.csv");

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/common/checksums.h"
-#include "platform/common/zip_archive.h"
-#include "platform/common/zlib_stream.h"
+#include "record/checksums.h"
+#include "record/zip_archive.h"
+#include "record/zlib_stream.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/common/pc_palette.h"
 #include "plot/framebuffer.h"
+#include "plot/pc_palette.h"
 
 struct DecodedPng {
   Framebuffer pixels;

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "console/extended.h"
-#include "console/real_value.h"
+#include "number/extended.h"
+#include "number/real_value.h"
 #include "plot/ln_g_plot.h"
 
 // The reading of the typical run at t °C (I = 5 mA, a = 2.7, b = 1.2,

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/common/pc_palette.h"
+#include "plot/pc_palette.h"
 
 namespace {
 

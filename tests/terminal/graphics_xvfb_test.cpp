@@ -18,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/common/pc_palette.h"
+#include "plot/pc_palette.h"
 #include "support/plot_rig.h"
 #include "support/xvfb_server.h"
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "console/text_screen.h"
-#include "platform/common/pc_palette.h"
 #include "plot/framebuffer.h"
+#include "plot/pc_palette.h"
 
 // What the window shows, before scaling: one colour number per pixel, laid
 // out as the graphics surface is.

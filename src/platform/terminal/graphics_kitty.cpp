@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/common/pc_palette.h"
-#include "platform/common/zlib_stream.h"
 #include "platform/terminal/escape_sequences.h"
+#include "plot/pc_palette.h"
+#include "record/zlib_stream.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <vector>
 
-#include "platform/common/pc_palette.h"
 #include "platform/terminal/escape_sequences.h"
+#include "plot/pc_palette.h"
 
 namespace {
 

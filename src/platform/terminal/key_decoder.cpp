@@ -6,33 +6,34 @@
 #include <vector>
 
 #include "console/cp866.h"
-#include "platform/common/pc_scan_codes.h"
+#include "console/pc_keys.h"
 #include "platform/terminal/csi_parameters.h"
 
 namespace {
 
-constexpr std::uint8_t kHome = pc_scan::kHome, kUp = pc_scan::kUp,
-                       kPgUp = pc_scan::kPageUp, kLeft = pc_scan::kLeft,
-                       kRight = pc_scan::kRight, kEnd = pc_scan::kEnd,
-                       kDown = pc_scan::kDown, kPgDn = pc_scan::kPageDown,
-                       kIns = pc_scan::kInsert, kDel = pc_scan::kDelete;
+using pc_scan::kDelete, pc_scan::kDown, pc_scan::kEnd, pc_scan::kHome,
+    pc_scan::kInsert, pc_scan::kLeft, pc_scan::kPageDown, pc_scan::kPageUp,
+    pc_scan::kRight, pc_scan::kUp;
 
 // What a PC's keyboard gives for a cursor key alone, with Ctrl and with
 // Alt. Shift leaves the grey cursor keys as they are.
 struct CursorKey {
-  std::uint8_t plain, ctrl, alt;
+  std::uint8_t plain, ctrl;
+  std::uint8_t alt() const {
+    return static_cast<std::uint8_t>(plain + pc_scan::kAltOffset);
+  }
 };
 constexpr std::array<CursorKey, 10> kCursorKeys = {{
-    {kHome, 119, 151},
-    {kUp, 141, 152},
-    {kPgUp, 132, 153},
-    {kLeft, 115, 155},
-    {kRight, 116, 157},
-    {kEnd, 117, 159},
-    {kDown, 145, 160},
-    {kPgDn, 118, 161},
-    {kIns, 146, 162},
-    {kDel, 147, 163},
+    {pc_scan::kHome, pc_scan::kCtrlHome},
+    {pc_scan::kUp, pc_scan::kCtrlUp},
+    {pc_scan::kPageUp, pc_scan::kCtrlPageUp},
+    {pc_scan::kLeft, pc_scan::kCtrlLeft},
+    {pc_scan::kRight, pc_scan::kCtrlRight},
+    {pc_scan::kEnd, pc_scan::kCtrlEnd},
+    {pc_scan::kDown, pc_scan::kCtrlDown},
+    {pc_scan::kPageDown, pc_scan::kCtrlPageDown},
+    {pc_scan::kInsert, pc_scan::kCtrlInsert},
+    {pc_scan::kDelete, pc_scan::kCtrlDelete},
 }};
 
 // xterm's modifier parameter is 1 plus these bits.
@@ -42,7 +43,7 @@ std::optional<KeyEvent> CursorWithModifiers(std::uint8_t plain, int mods) {
   if (mods & ~(kShift | kAlt | kCtrl)) return std::nullopt;  // Meta, Super
   for (const CursorKey& k : kCursorKeys) {
     if (k.plain != plain) continue;
-    if (mods & kAlt) return KeyEvent::noCharacter(k.alt);
+    if (mods & kAlt) return KeyEvent::noCharacter(k.alt());
     if (mods & kCtrl) return KeyEvent::noCharacter(k.ctrl);
     return KeyEvent::noCharacter(k.plain);
   }
@@ -52,22 +53,23 @@ std::optional<KeyEvent> CursorWithModifiers(std::uint8_t plain, int mods) {
 // F1..F10 alone, with Shift, Ctrl and Alt: four runs of ten PC scan codes.
 std::optional<KeyEvent> FunctionWithModifiers(int n, int mods) {
   if (mods & ~(kShift | kAlt | kCtrl)) return std::nullopt;
-  int base = pc_scan::kF1 - 1;
+  std::uint8_t first = pc_scan::kF1;
   if (mods & kAlt) {
-    base = 103;
+    first = pc_scan::kAltF1;
   } else if (mods & kCtrl) {
-    base = 93;
+    first = pc_scan::kCtrlF1;
   } else if (mods & kShift) {
-    base = 83;
+    first = pc_scan::kShiftF1;
   }
-  return KeyEvent::noCharacter(static_cast<std::uint8_t>(base + n));
+  return KeyEvent::noCharacter(static_cast<std::uint8_t>(first + n - 1));
 }
 
 // The PC scan code of Alt with a letter or digit key, 0 for none.
 std::uint8_t AltScanCode(unsigned char c) {
   static constexpr std::string_view kRows[] = {"qwertyuiop", "asdfghjkl",
                                                "zxcvbnm"};
-  static constexpr std::uint8_t kRowStart[] = {16, 30, 44};
+  static constexpr std::uint8_t kRowStart[] = {pc_scan::kAltQ, pc_scan::kAltA,
+                                               pc_scan::kAltZ};
   if (c >= 'A' && c <= 'Z') c = static_cast<unsigned char>(c - 'A' + 'a');
   for (std::size_t r = 0; r < 3; ++r) {
     const std::size_t at = kRows[r].find(static_cast<char>(c));
@@ -75,10 +77,12 @@ std::uint8_t AltScanCode(unsigned char c) {
       return static_cast<std::uint8_t>(kRowStart[r] + at);
     }
   }
-  if (c >= '1' && c <= '9') return static_cast<std::uint8_t>(120 + c - '1');
-  if (c == '0') return 129;
-  if (c == '-') return 130;
-  if (c == '=') return 131;
+  if (c >= '1' && c <= '9') {
+    return static_cast<std::uint8_t>(pc_scan::kAlt1 + c - '1');
+  }
+  if (c == '0') return pc_scan::kAlt0;
+  if (c == '-') return pc_scan::kAltMinus;
+  if (c == '=') return pc_scan::kAltEquals;
   return 0;
 }
 
@@ -110,7 +114,8 @@ std::optional<KeyEvent> KittyKey(int code, int mods) {
         kKeypadText[static_cast<std::size_t>(code - 57399)]));
   }
   static constexpr std::uint8_t kKeypadCursor[] = {
-      kLeft, kRight, kUp, kDown, kPgUp, kPgDn, kHome, kEnd, kIns, kDel};
+      kLeft,     kRight, kUp,  kDown,   kPageUp,
+      kPageDown, kHome,  kEnd, kInsert, kDelete};
   if (code >= 57417 && code < 57417 + 10) {
     return CursorWithModifiers(kKeypadCursor[code - 57417], mods);
   }
@@ -410,20 +415,20 @@ void KeyDecoder::finishCsi(unsigned char final) {
           key = CursorWithModifiers(kHome, mods);
           break;
         case 2:
-          key = CursorWithModifiers(kIns, mods);
+          key = CursorWithModifiers(kInsert, mods);
           break;
         case 3:
-          key = CursorWithModifiers(kDel, mods);
+          key = CursorWithModifiers(kDelete, mods);
           break;
         case 4:
         case 8:
           key = CursorWithModifiers(kEnd, mods);
           break;
         case 5:
-          key = CursorWithModifiers(kPgUp, mods);
+          key = CursorWithModifiers(kPageUp, mods);
           break;
         case 6:
-          key = CursorWithModifiers(kPgDn, mods);
+          key = CursorWithModifiers(kPageDown, mods);
           break;
         default:
           if (p0 >= 11 && p0 <= 15) {

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "control/program.h"
-#include "platform/common/program_start.h"
-#include "platform/common/user_message.h"
+#include "platform/desktop/program_start.h"
+#include "platform/desktop/user_message.h"
 #include "platform/terminal/terminal_frontend.h"
 
 namespace {

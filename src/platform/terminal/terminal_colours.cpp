@@ -2,9 +2,9 @@
 
 #include <cstddef>
 
-#include "platform/common/pc_palette.h"
 #include "platform/terminal/ansi_colour.h"
 #include "platform/terminal/escape_sequences.h"
+#include "plot/pc_palette.h"
 
 namespace {
 

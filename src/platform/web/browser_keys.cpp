@@ -3,8 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "console/pc_keys.h"
 #include "console/utf8.h"
-#include "platform/common/pc_scan_codes.h"
 
 namespace {
 

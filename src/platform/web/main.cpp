@@ -4,9 +4,9 @@
 #include <string>
 
 #include "control/program.h"
-#include "platform/common/lab_record.h"
-#include "platform/common/zip_archive.h"
 #include "platform/web/web_frontend.h"
+#include "record/lab_record.h"
+#include "record/zip_archive.h"
 
 namespace {
 WebFrontend& Frontend() {

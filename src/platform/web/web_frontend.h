@@ -9,9 +9,9 @@
 #include "console/text_presenter.h"
 #include "console/text_screen.h"
 #include "platform/common/pixel_screen.h"
-#include "platform/common/record_sink.h"
 #include "platform/web/browser_keys.h"
 #include "plot/surface_presenter.h"
+#include "record/memory_sink.h"
 
 // The page's canvas is the PC's screen and the page's key events its
 // keyboard. A blocking key read suspends the program (Asyncify) until the

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "console/key_source.h"
-#include "platform/common/pc_scan_codes.h"
+#include "console/pc_keys.h"
 
 // The key a key press gives, as a PC keyboard would report it: control
 // codes for Esc, Enter, Backspace, Tab and Ctrl-letters, a scan code for the

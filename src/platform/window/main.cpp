@@ -8,8 +8,8 @@
 #include <string>
 
 #include "control/program.h"
-#include "platform/common/program_start.h"
-#include "platform/common/user_message.h"
+#include "platform/desktop/program_start.h"
+#include "platform/desktop/user_message.h"
 #include "platform/window/window_frontend.h"
 #include "platform/window/window_setup.h"
 
@@ -20,11 +20,13 @@ constexpr char kName[] = "bandgap-window";
 int Run(ProgramStart& start) {
   SdlVideo video;
   if (video.noDisplay()) {
-    const char* display = std::getenv("DISPLAY");
-    std::fprintf(stderr,
-                 "bandgap-window: no display answers at DISPLAY=%s; the "
-                 "terminal program is bandgap\n",
-                 display != nullptr ? display : "");
+    const char* set = std::getenv("DISPLAY");
+    const std::string display = set != nullptr ? set : "";
+    TellUser(kName,
+             "дисплей DISPLAY=" + display +
+                 " не отвечает; программа для терминала - bandgap",
+             "no display answers at DISPLAY=" + display +
+                 "; the terminal program is bandgap");
     return kCannotRunHere;
   }
   if (!video.ok()) {
@@ -70,7 +72,7 @@ int main(int argc, char** argv) {
   try {
     return Run(start);
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "bandgap-window: %s\n", e.what());
+    std::fprintf(stderr, "%s: %s\n", kName, e.what());
     return EXIT_FAILURE;
   }
 }

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "record/record_sink.h"
+#include "run/run_recorder.h"
+
+// The record a student hands in: for each run, run-NNN.csv with what the
+// run took (rewritten whole after each value, so a run cut short keeps
+// what it had) and run-NNN.png with the plot. NNN follows the highest
+// number already in the sink. A file that cannot be written never stops
+// the exercise: the loss is kept in files().
+class LabRecord final : public RunRecorder {
+ public:
+  explicit LabRecord(RecordSink& sink) : sink_(sink) {}
+
+  void runStarted(RealValue current) override;
+  void readingTaken(int k, std::string_view tC, std::string_view U) override;
+  void dimensionsAccepted(RealValue a, RealValue b, RealValue l) override;
+  void tableShown(const std::vector<TableRowText>& rows) override;
+  void plotShown(const Framebuffer& pixels) override;
+  void bandGapEvaluated(const PlotReadings& points,
+                        std::string_view eg) override;
+
+  // A file of a run and how much of it the sink holds.
+  struct FileState {
+    std::string name;
+    int linesWanted = 0;  // the CSV's lines; 1 for the picture
+    int linesWritten = 0;
+    int error = 0;  // errno of the first failure
+  };
+  // Every file of every run so far, in order.
+  const std::vector<FileState>& files() const { return files_; }
+
+  // The CSV's first line.
+  static constexpr std::string_view kHeader = "section,n,quantity,value,unit\n";
+
+ private:
+  // Adds lines to the CSV, then puts the new version in the sink: once per
+  // call of the run, which comes before the next wait for a key.
+  template <typename AddLines>
+  void file(AddLines addLines);
+  void addLine(std::string_view section, int n, std::string_view quantity,
+               std::string_view value, std::string_view unit);
+  void publishCsv();
+  std::string fileName(std::string_view extension) const;
+  // Gives up a failure to the state instead of to the run.
+  template <typename Step>
+  void guarded(FileState& file, Step step);
+
+  RecordSink& sink_;
+  int number_ = 0;        // of the run in hand; 0 before the first
+  bool claimed_ = false;  // its CSV name is ours
+  std::string csv_;
+  int lines_ = 0;
+  std::vector<FileState> files_;  // of all runs, in order
+  std::size_t csvFile_ = 0;       // index of the CSV of the run in hand
+};

@@ -1,0 +1,6 @@
+#include "run/run_recorder.h"
+
+RunRecorder& NoRecord() {
+  static RunRecorder nothing;
+  return nothing;
+}

@@ -1,0 +1,144 @@
+// The programs' command line: the options, the mistakes, the help.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/desktop/command_line.h"
+
+#ifndef BANDGAP_PROJECT_VERSION
+#error "BANDGAP_PROJECT_VERSION must be the project's version"
+#endif
+
+namespace {
+
+using Action = CommandLine::Action;
+
+TEST(CommandLine, OptionsAndMistakes) {
+  const struct {
+    std::vector<std::string_view> arguments;
+    Action action;
+    const char* folder;
+    const char* problem;  // in English
+  } cases[] = {
+      {{}, Action::Run, "", ""},
+      {{"--record", "out"}, Action::Run, "out", ""},
+      {{"--record=lab/runs"}, Action::Run, "lab/runs", ""},
+      {{"--record", "a", "--record", "b"}, Action::Run, "b", ""},
+      {{"--record", "-odd-name"}, Action::Run, "-odd-name", ""},
+      {{
+           "--",
+       },
+       Action::Run,
+       "",
+       ""},
+      {{"-h"}, Action::Help, "", ""},
+      {{"--help", "--bogus"}, Action::Help, "", ""},
+      {{"--version"}, Action::Version, "", ""},
+      {{"--bogus", "--help"},
+       Action::Refuse,
+       "",
+       "unknown option '--bogus'; see 'bandgap --help'"},
+      {{"-x"}, Action::Refuse, "", "unknown option '-x'; see 'bandgap --help'"},
+      {{"--rec"},
+       Action::Refuse,
+       "",
+       "unknown option '--rec'; see 'bandgap --help'"},
+      {{"runs"},
+       Action::Refuse,
+       "",
+       "unexpected argument 'runs'; see 'bandgap --help'"},
+      {{"-"},
+       Action::Refuse,
+       "",
+       "unexpected argument '-'; see 'bandgap --help'"},
+      {{"--", "--help"},
+       Action::Refuse,
+       "",
+       "unexpected argument '--help'; see 'bandgap --help'"},
+      {{"--record"},
+       Action::Refuse,
+       "",
+       "option '--record' needs a folder; see 'bandgap --help'"},
+      {{"--record", ""},
+       Action::Refuse,
+       "",
+       "option '--record' needs a folder; see 'bandgap --help'"},
+      {{"--record="},
+       Action::Refuse,
+       "",
+       "option '--record' needs a folder; see 'bandgap --help'"},
+      {{"--version=2"},
+       Action::Refuse,
+       "",
+       "option '--version' takes no value; see 'bandgap --help'"},
+  };
+  for (const auto& c : cases) {
+    std::string shown;
+    for (const auto a : c.arguments) shown += "[" + std::string(a) + "]";
+    SCOPED_TRACE(shown);
+    const CommandLine line = ParseCommandLine(c.arguments, "bandgap", false);
+    EXPECT_EQ(line.action, c.action);
+    EXPECT_EQ(line.recordFolder,
+              c.action == Action::Run ? c.folder : line.recordFolder);
+    EXPECT_EQ(line.problem, c.problem);
+  }
+}
+
+TEST(CommandLine, TheProblemLineSpeaksTheLocalesLanguage) {
+  const CommandLine line =
+      ParseCommandLine({"--bogus"}, "bandgap-window", true);
+  EXPECT_EQ(line.problem,
+            "неизвестный параметр «--bogus»; справка: bandgap-window --help");
+  EXPECT_EQ(line.problem.find('\n'), std::string::npos);
+
+  const struct {
+    const char* all;
+    const char* messages;
+    const char* lang;
+    bool russian;
+  } locales[] = {
+      {nullptr, nullptr, nullptr, false},
+      {nullptr, nullptr, "ru_RU.UTF-8", true},
+      {nullptr, nullptr, "en_GB.UTF-8", false},
+      {"C", nullptr, "ru_RU.UTF-8", false},      // LC_ALL first
+      {"", "ru_UA.UTF-8", "en_US.UTF-8", true},  // an empty one is unset
+      {nullptr, "C.UTF-8", "ru_RU.UTF-8", false},
+  };
+  for (const auto& l : locales) {
+    EXPECT_EQ(LocaleIsRussian(l.all, l.messages, l.lang), l.russian)
+        << (l.lang != nullptr ? l.lang : "-");
+  }
+}
+
+TEST(CommandLine, HelpAndVersion) {
+  EXPECT_EQ(VersionText("bandgap"),
+            std::string("bandgap ") + BANDGAP_PROJECT_VERSION + "\n");
+  for (const char* program : {"bandgap", "bandgap-window"}) {
+    for (const bool russian : {false, true}) {
+      SCOPED_TRACE(std::string(program) + (russian ? " ru" : " en"));
+      const std::string help = HelpText(program, russian);
+      const std::string usage =
+          std::string(russian ? "Использование: " : "Usage: ") + program +
+          (russian ? " [--record ПАПКА]\n" : " [--record DIR]\n");
+      EXPECT_EQ(help.substr(0, usage.size()), usage);
+      for (const char* must : {"--record", "--help", "--version",
+                               "BANDGAP_RECORD", "255", "128+n", "README"}) {
+        EXPECT_NE(help.find(must), std::string::npos) << must;
+      }
+      EXPECT_NE(help.find(std::string(program) + (russian ? " и" : "(1)")),
+                std::string::npos);
+      // Fits an 80-column terminal.
+      std::size_t lineStart = 0;
+      while (lineStart < help.size()) {
+        const std::size_t end = help.find('\n', lineStart);
+        EXPECT_LE(end - lineStart, 79u * 2)
+            << help.substr(lineStart, end - lineStart);
+        lineStart = end + 1;
+      }
+    }
+  }
+}
+
+}  // namespace
