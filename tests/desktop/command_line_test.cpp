@@ -114,7 +114,9 @@ TEST(CommandLine, TheProblemLineSpeaksTheLocalesLanguage) {
 
 TEST(CommandLine, HelpAndVersion) {
   EXPECT_EQ(VersionText("bandgap"),
-            std::string("bandgap ") + BANDGAP_PROJECT_VERSION + "\n");
+            std::string("bandgap ") + BANDGAP_PROJECT_VERSION +
+                "\nCopyright (c) 2026 the bandgap developers; MIT licence "
+                "(LICENSE, or the package's copyright file).\n");
   for (const char* program : {"bandgap", "bandgap-window"}) {
     for (const bool russian : {false, true}) {
       SCOPED_TRACE(std::string(program) + (russian ? " ru" : " en"));

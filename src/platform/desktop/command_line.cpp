@@ -86,7 +86,9 @@ bool LocaleIsRussian(const char* lcAll, const char* lcMessages,
 }
 
 std::string VersionText(std::string_view program) {
-  return std::string(program) + " " + kBandgapVersion + "\n";
+  return std::string(program) + " " + kBandgapVersion +
+         "\nCopyright (c) 2026 the bandgap developers; MIT licence (LICENSE, "
+         "or the package's copyright file).\n";
 }
 
 std::string HelpText(std::string_view program, bool russian) {
