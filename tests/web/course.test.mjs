@@ -26,8 +26,9 @@ const runtimeScript = readFileSync(createRequire(import.meta.url)
   .resolve('scorm-again/scorm12'));
 
 // The host: ?runtime=scorm-again (with &earlier=<suspend data> for an
-// attempt continued from an earlier launch), false (every call answers
-// "false") or throws (every call throws).
+// attempt continued from an earlier launch, &commit=/commit to send each
+// commit to this server, as a platform's runtime does), false (every call
+// answers "false") or throws (every call throws).
 const kHost = `<!doctype html>
 <html><head><meta charset="utf-8"><title>course</title>
 <style>body { margin: 0; } iframe { border: 0; width: 1300px; height: 1100px; }</style>
@@ -42,7 +43,7 @@ const kHost = `<!doctype html>
   const names = ['LMSInitialize', 'LMSFinish', 'LMSGetValue', 'LMSSetValue',
     'LMSCommit', 'LMSGetLastError', 'LMSGetErrorString', 'LMSGetDiagnostic'];
   if (kind === 'scorm-again') {
-    const api = new Scorm12API({ logLevel: 5 });
+    const api = new Scorm12API({ logLevel: 5, lmsCommitUrl: query.get('commit') || false });
     if (query.has('earlier')) {
       api.loadFromJSON({ core: { entry: 'resume', lesson_status: 'incomplete' },
         suspend_data: query.get('earlier') });
@@ -65,11 +66,25 @@ const kHost = `<!doctype html>
 let browser;
 let server;
 let base;
+// The platform's server for commits: gone once this is set.
+let commitsGone = false;
 before(async () => {
   browser = await launchBrowser();
   const page = readFileSync(pagePath);
   server = createServer((request, response) => {
     const path = new URL(request.url, 'http://127.0.0.1').pathname;
+    if (path === '/commit') {
+      request.resume();
+      request.on('end', () => {
+        if (commitsGone) {
+          request.socket.destroy();
+          return;
+        }
+        response.writeHead(200, { 'Content-Type': 'application/json' });
+        response.end('{"result":true,"errorCode":0}');
+      });
+      return;
+    }
     const body = { '/host.html': kHost, '/scorm12.js': runtimeScript, '/bandgap.html': page }[path];
     if (body === undefined) {
       response.writeHead(404);
@@ -110,13 +125,15 @@ async function openExercise(query) {
 
 // The typical road for the current `current`, up to Eg (or only to the
 // table with `toTable`); `shots` collects each screen on the way (its rows,
-// and the canvas's picture for the plot).
-async function road(page, frame, current, shots = [], toTable = false) {
+// and the canvas's picture for the plot); `afterCurrent` runs once the
+// current is taken.
+async function road(page, frame, current, { shots = [], toTable = false, afterCurrent } = {}) {
   const shot = async () => shots.push(await frame.evaluate(() => (window.bandgapTest.graphics
     ? document.getElementById('canvas').toDataURL() : window.bandgapTest.rows.join('\n'))));
   await typeLine(page, String(current));
   await waitForRow(frame, 1, kTemperaturePrompt);
   await shot();
+  if (afterCurrent) await afterCurrent();
   for (let t = 25; t <= 80; t += 5) {
     await typeLine(page, String(t));
     if (t < 80) {
@@ -281,6 +298,80 @@ test('in a course: every value of two runs, the status, the tables and the sessi
   }
   assert.deepEqual(commits[commits.length - 1], cmi);
   assert.equal(await run.frame.locator('#course-status').isVisible(), false);
+  assert.deepEqual(run.errors, []);
+  await run.close();
+});
+
+test('a course runtime that refuses, throws or goes away mid-run: the same screens, one notice', async () => {
+  const plain = await openExercise(null);
+  const shots = await road(plain.page, plain.frame, 5);
+  const record = (await downloadRecord(plain.page, plain.frame)).get('run-001.csv');
+  await endProgram(plain.page, plain.frame);
+  assert.equal(await plain.frame.locator('#course-status').isVisible(), false);
+  assert.deepEqual(plain.errors, []);
+  await plain.close();
+
+  const cases = [
+    ['every call answers "false"', 'runtime=false'],
+    ['every call throws', 'runtime=throws'],
+    ['the platform\'s server is gone mid-run', 'runtime=scorm-again&commit=/commit',
+      () => { commitsGone = true; }],
+    ['the runtime goes away mid-run', 'runtime=scorm-again', (page) => page.evaluate(() => {
+      for (const name of ['LMSSetValue', 'LMSGetValue', 'LMSCommit', 'LMSFinish', 'LMSGetLastError']) {
+        window.API[name] = () => { throw new Error('gone'); };
+      }
+    })],
+  ];
+  for (const [what, query, midRun] of cases) {
+    commitsGone = false;
+    const run = await openExercise(query);
+    // Until the platform fails, all is well.
+    const afterCurrent = midRun && (async () => {
+      assert.equal(await run.frame.locator('#course-status').isVisible(), false, what);
+      await midRun(run.page);
+    });
+    const seen = await road(run.page, run.frame, 5, { afterCurrent });
+    assert.equal(seen.length, shots.length, what);
+    seen.forEach((screen, i) => assert.equal(screen, shots[i], `${what}: screen ${i + 1}`));
+    assert.equal(await run.frame.locator('#course-status').textContent(), kNotice, what);
+    assert.equal(await run.frame.locator('#course-status').isVisible(), true, what);
+    assert.ok((await downloadRecord(run.page, run.frame)).get('run-001.csv').equals(record), what);
+    await endProgram(run.page, run.frame);
+    assert.deepEqual(run.errors, [], what);
+    await run.close();
+  }
+});
+
+test('an attempt continued from an earlier launch: its runs kept while they fit, the page left mid-run', async () => {
+  // Nine earlier runs of about 440 characters: with this launch's run the
+  // tables pass 4096 characters, and the oldest whole runs give way.
+  const row = (t) => `${t},2129.190818,298,0.003356,7.663497`;
+  const earlierRuns = Array.from({ length: 9 }, (_, i) =>
+    `r${i + 1}:${Array.from({ length: 12 }, (_, j) => row(25 + 5 * j)).join(';')}`);
+  const earlier = earlierRuns.join('\n');
+  assert.ok(earlier.length < 4096);
+  const run = await openExercise(`runtime=scorm-again&earlier=${encodeURIComponent(earlier)}`);
+  await road(run.page, run.frame, 5, { toTable: true });
+  const csv = (await downloadRecord(run.page, run.frame)).get('run-001.csv').toString('utf8');
+  // Leaving the page mid-run ends the launch: suspended, not completed.
+  await run.page.evaluate(() => { document.getElementById('course').src = 'about:blank'; });
+  await waitFor(run.page, () => window.finishes.length === 1);
+  const cmi = await run.page.evaluate(() => window.finishes[0]);
+  const expected = expectedReport('s2_r1', csv);
+  assert.deepEqual(committedInteractions(cmi), expected.interactions);
+  const kept = cmi['cmi.suspend_data'].split('\n');
+  assert.ok(cmi['cmi.suspend_data'].length <= 4096);
+  assert.equal(kept[kept.length - 1], expected.tables);
+  const dropped = earlierRuns.length - (kept.length - 1);
+  assert.ok(dropped > 0);
+  assert.deepEqual(kept.slice(0, -1), earlierRuns.slice(dropped));
+  // One more earlier run would not have fitted.
+  assert.ok([earlierRuns[dropped - 1], ...kept].join('\n').length > 4096);
+  assert.equal(cmi['cmi.core.lesson_status'], 'incomplete');
+  assert.equal(cmi['cmi.core.exit'], 'suspend');
+  assert.match(cmi['cmi.core.session_time'], kTimespan);
+  const sets = await run.page.evaluate(() => window.sets);
+  assert.deepEqual(sets.filter(([e]) => e === 'cmi.core.lesson_status'), []);
   assert.deepEqual(run.errors, []);
   await run.close();
 });
