@@ -298,6 +298,13 @@ test('in a course: every value of two runs, the status, the tables and the sessi
   }
   assert.deepEqual(commits[commits.length - 1], cmi);
   assert.equal(await run.frame.locator('#course-status').isVisible(), false);
+  // A new session after the end is the page's own: the course has
+  // finished this launch, and the line under the screen says so.
+  await run.frame.locator('#again').click();
+  await waitForRow(run.frame, 2, kCurrentPrompt);
+  assert.match(await run.frame.locator('#course-status').textContent(),
+    /^Этот сеанс в курс не передаётся.*This session is not sent to the course/);
+  assert.equal(await run.page.evaluate(() => window.finishes.length), 1);
   assert.deepEqual(run.errors, []);
   await run.close();
 });

@@ -108,7 +108,7 @@
     if (m) launch = Math.max(launch, Number(m[1] || 1) + 1);
   }
   const earlierRuns = earlier === '' ? [] : earlier.split('\n');
-  const prefix = earlierRuns.length > 0 ? 's' + launch + '_' : '';
+  const prefix = launch > 1 ? 's' + launch + '_' : '';
   if (lessonStatus === '' || lessonStatus === 'not attempted') {
     if (set('cmi.core.lesson_status', 'incomplete')) lessonStatus = 'incomplete';
     commit();
