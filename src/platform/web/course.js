@@ -18,23 +18,22 @@
   const kSuspendDataLimit = 4096;
 
   // The window's own API or the nearest parent's, then the opener's. A
-  // window of another origin ends the search: it cannot be the platform's
-  // frame that launched this page.
+  // window of another origin cannot be read: the search from there ends.
   function searchFrom(start) {
-    let win = start;
-    for (let steps = 0; win && steps <= kParentSteps; ++steps) {
-      if (win.API) return win.API;
-      if (!win.parent || win.parent === win) break;
-      win = win.parent;
+    try {
+      let win = start;
+      for (let steps = 0; win && steps <= kParentSteps; ++steps) {
+        if (win.API) return win.API;
+        if (!win.parent || win.parent === win) break;
+        win = win.parent;
+      }
+    } catch (e) {
+      // another origin
     }
     return null;
   }
   function findApi() {
-    try {
-      return searchFrom(window) || (window.opener ? searchFrom(window.opener) : null);
-    } catch (e) {
-      return null;
-    }
+    return searchFrom(window) || (window.opener ? searchFrom(window.opener) : null);
   }
 
   const api = findApi();
