@@ -61,7 +61,13 @@ const kHost = `<!doctype html>
       [n, () => { throw new Error('the platform is gone'); }]));
   }
 </script></head>
-<body><iframe id="course" src="/bandgap.html"></iframe></body></html>`;
+<body><iframe id="course"></iframe>
+<script>
+  // The page in this frame, in a frame inside it (&frame=/frame.html), or
+  // in a window of its own (&window).
+  if (query.has('window')) document.getElementById('course').remove();
+  else document.getElementById('course').src = query.get('frame') || '/bandgap.html';
+</script></body></html>`;
 
 let browser;
 let server;
@@ -85,7 +91,11 @@ before(async () => {
       });
       return;
     }
-    const body = { '/host.html': kHost, '/scorm12.js': runtimeScript, '/bandgap.html': page }[path];
+    const body = {
+      '/host.html': kHost, '/scorm12.js': runtimeScript, '/bandgap.html': page,
+      '/frame.html': '<!doctype html><style>body { margin: 0; } iframe { border: 0; ' +
+        'width: 1300px; height: 1100px; }</style><iframe src="/bandgap.html"></iframe>',
+    }[path];
     if (body === undefined) {
       response.writeHead(404);
       response.end();
@@ -381,4 +391,34 @@ test('an attempt continued from an earlier launch: its runs kept while they fit,
   assert.deepEqual(sets.filter(([e]) => e === 'cmi.core.lesson_status'), []);
   assert.deepEqual(run.errors, []);
   await run.close();
+});
+
+test('the runtime is found two frames up and through the opener', async () => {
+  for (const launch of ['frame=/frame.html', 'window']) {
+    const context = await browser.newContext({ viewport: { width: 1300, height: 1100 } });
+    const host = await context.newPage();
+    await host.goto(`${base}/host.html?runtime=scorm-again&${launch}`);
+    let frame;
+    let keys;
+    if (launch === 'window') {
+      const [opened] = await Promise.all([context.waitForEvent('page'),
+        host.evaluate(() => { window.open('/bandgap.html', 'course'); })]);
+      frame = opened.mainFrame();
+      keys = opened;
+    } else {
+      await waitFor(host, () => {
+        const inner = document.getElementById('course').contentWindow.frames[0];
+        return inner !== undefined && inner.location.pathname === '/bandgap.html';
+      });
+      frame = host.frames().find((f) => f.url().endsWith('/bandgap.html'));
+      keys = host;
+    }
+    await waitForRow(frame, 2, kCurrentPrompt);
+    await frame.locator('#canvas').click();
+    await typeLine(keys, '5');
+    await waitForRow(frame, 1, kTemperaturePrompt);
+    await waitFor(host, () => (window.commits[window.commits.length - 1] || {})[
+      'cmi.interactions.0.id'] === 'r1_I_mA');
+    await context.close();
+  }
 });
