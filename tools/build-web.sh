@@ -20,3 +20,5 @@ fi
 emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DBANDGAP_TESTS="$tests" -DBANDGAP_WINDOW=OFF "$@" >/dev/null
 cmake --build build-web -j "${BANDGAP_JOBS:-$(nproc)}"
+# The page as a SCORM 1.2 package for course platforms.
+python3 tools/make_scorm_package.py build-web/bandgap.html build-web/bandgap-scorm12.zip

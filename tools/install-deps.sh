@@ -17,7 +17,7 @@ if [ "${1:-}" = "test" ]; then
   packages="$packages $web chromium libgtest-dev libgmock-dev libbenchmark-dev tmux xvfb \
     xterm xdotool imagemagick x11-apps clang clang-tidy clang-format \
     libclang-rt-14-dev python3 kitty dpkg-dev file lintian zlib1g-dev \
-    fonts-dejavu-core \
+    fonts-dejavu-core libxml2-utils \
     g++-aarch64-linux-gnu qemu-user googletest zlib1g-dev:arm64"
 fi
 

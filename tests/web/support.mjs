@@ -5,7 +5,7 @@ import { accessSync, constants, readFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { delimiter, dirname, join, resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
-import { inflateSync } from 'node:zlib';
+import { inflateRawSync, inflateSync } from 'node:zlib';
 import { chromium } from 'playwright-core';
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -189,8 +189,8 @@ function crc32(bytes) {
   return (c ^ 0xFFFFFFFF) >>> 0;
 }
 
-// A ZIP archive of stored files, through its central directory, as a Map
-// of name to bytes; each file's CRC is checked.
+// A ZIP archive of stored or deflated files, through its central
+// directory, as a Map of name to bytes; each file's CRC is checked.
 export function readZip(buffer) {
   const end = buffer.lastIndexOf(Buffer.from([0x50, 0x4B, 0x05, 0x06]));
   if (end < 0) throw new Error('no end of central directory');
@@ -201,16 +201,19 @@ export function readZip(buffer) {
     if (buffer.readUInt32LE(entry) !== 0x02014B50) throw new Error(`entry ${i}`);
     const method = buffer.readUInt16LE(entry + 10);
     const crc = buffer.readUInt32LE(entry + 16);
-    const size = buffer.readUInt32LE(entry + 20);
+    const packed = buffer.readUInt32LE(entry + 20);
+    const size = buffer.readUInt32LE(entry + 24);
     const nameLength = buffer.readUInt16LE(entry + 28);
     const extraLength = buffer.readUInt16LE(entry + 30);
     const commentLength = buffer.readUInt16LE(entry + 32);
     const local = buffer.readUInt32LE(entry + 42);
     const name = buffer.toString('utf8', entry + 46, entry + 46 + nameLength);
-    if (method !== 0) throw new Error(`${name}: method ${method}`);
+    if (method !== 0 && method !== 8) throw new Error(`${name}: method ${method}`);
     if (buffer.readUInt32LE(local) !== 0x04034B50) throw new Error(`${name}: local header`);
     const start = local + 30 + buffer.readUInt16LE(local + 26) + buffer.readUInt16LE(local + 28);
-    const bytes = buffer.subarray(start, start + size);
+    const bytes = method === 8 ? inflateRawSync(buffer.subarray(start, start + packed))
+      : buffer.subarray(start, start + size);
+    if (bytes.length !== size) throw new Error(`${name}: size`);
     if (crc32(bytes) !== crc) throw new Error(`${name}: CRC`);
     files.set(name, bytes);
     entry += 46 + nameLength + extraLength + commentLength;

@@ -1,6 +1,7 @@
 // bandgap.html: the exercise in a web page.
 #include <emscripten.h>
 
+#include <iterator>
 #include <string>
 
 #include "control/program.h"
@@ -54,6 +55,20 @@ EMSCRIPTEN_KEEPALIVE const char* bandgap_record_archive(int year, int month,
 }
 EMSCRIPTEN_KEEPALIVE int bandgap_record_archive_size() {
   return static_cast<int>(RecordArchive().size());
+}
+// The record's files one at a time, in the order of their names, for the
+// report to a course platform: the name of file `index` ("" past the last)
+// and its contents up to the first NUL, which is all of a CSV. Valid until
+// the program runs again.
+EMSCRIPTEN_KEEPALIVE const char* bandgap_record_name(int index) {
+  const auto& files = Frontend().record().files();
+  if (index < 0 || index >= static_cast<int>(files.size())) return "";
+  return std::next(files.begin(), index)->first.c_str();
+}
+EMSCRIPTEN_KEEPALIVE const char* bandgap_record_text(int index) {
+  const auto& files = Frontend().record().files();
+  if (index < 0 || index >= static_cast<int>(files.size())) return "";
+  return std::next(files.begin(), index)->second.c_str();
 }
 }
 
