@@ -42,6 +42,16 @@ EMSCRIPTEN_KEEPALIVE const char* bandgap_row(int row) {
 EMSCRIPTEN_KEEPALIVE int bandgap_graphics() {
   return Frontend().showingGraphics() ? 1 : 0;
 }
+// What the page tells assistive technology about the plot: the texts on it
+// and the newest run's CSV, with the points and Eg.
+EMSCRIPTEN_KEEPALIVE const char* bandgap_surface_texts() {
+  return Frontend().surfaceTexts().c_str();
+}
+EMSCRIPTEN_KEEPALIVE const char* bandgap_run_csv() {
+  static std::string csv;
+  csv = Frontend().newestRunCsv();
+  return csv.c_str();
+}
 // The record's files as one ZIP archive dated at the page's local time,
 // for its download; the size goes to bandgap_record_archive_size.
 EMSCRIPTEN_KEEPALIVE const char* bandgap_record_archive(int year, int month,

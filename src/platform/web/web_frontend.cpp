@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "console/cp866.h"
+#include "console/utf8.h"
 #include "platform/common/raster.h"
 #include "platform/common/screen_text.h"
 #include "platform/common/typed_text.h"
@@ -66,13 +68,23 @@ void WebFrontend::presentText(const TextScreen& screen) {
 }
 
 int WebFrontend::enterGraphics() {
+  surfaceTexts_.clear();
   screen_.enterGraphics();
   redraw();
   return 0;
 }
 
 void WebFrontend::presentSurface(const Framebuffer& pixels,
-                                 const std::vector<SurfaceText>& /*texts*/) {
+                                 const std::vector<SurfaceText>& texts) {
+  surfaceTexts_.clear();
+  for (const SurfaceText& t : texts) {
+    surfaceTexts_ += t.tickX >= 0 ? 'x' : t.tickY >= 0 ? 'y' : '-';
+    for (const char c : t.text) {
+      utf8::Append(surfaceTexts_,
+                   cp866::ToUnicode(static_cast<std::uint8_t>(c)));
+    }
+    surfaceTexts_ += '\n';
+  }
   screen_.showSurface(pixels);
   redraw();
 }
@@ -135,6 +147,23 @@ void WebFrontend::requestNewSession() { newSession_ = true; }
 
 std::string WebFrontend::row(int row) const {
   return ShownRowText(screen_.text(), row);
+}
+
+std::string WebFrontend::newestRunCsv() const {
+  // Run numbers only grow, and a longer number is a larger one.
+  const std::string* newest = nullptr;
+  std::string newestName;
+  for (const auto& [name, bytes] : record_.files()) {
+    if (name.size() < 4 || name.compare(name.size() - 4, 4, ".csv") != 0) {
+      continue;
+    }
+    if (newest == nullptr || name.size() > newestName.size() ||
+        (name.size() == newestName.size() && name > newestName)) {
+      newest = &bytes;
+      newestName = name;
+    }
+  }
+  return newest != nullptr ? *newest : std::string();
 }
 
 void WebFrontend::showRecord() {
