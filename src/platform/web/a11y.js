@@ -172,8 +172,10 @@
       }
       mirrored = rows;
     }
-    showResult();
-    if (changed) scheduleAnnouncement();
+    if (changed) {
+      showResult();
+      scheduleAnnouncement();
+    }
   }
 
   // The focus ring goes round the canvas while its hidden input has the
