@@ -142,7 +142,7 @@
   // end line says so with the message, and the button reloads the page.
   let failure = null;
   function failed(reason) {
-    if (failure !== null || !Module['calledRun']) return;
+    if (failure !== null) return;
     failure = reason instanceof Error ? reason.message
       : typeof reason === 'number' ? 'необработанное исключение' : String(reason);
     showEnding('Программа остановлена из-за ошибки: ' + failure +

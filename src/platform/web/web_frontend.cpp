@@ -151,19 +151,16 @@ std::string WebFrontend::row(int row) const {
 
 std::string WebFrontend::newestRunCsv() const {
   // Run numbers only grow, and a longer number is a larger one.
-  const std::string* newest = nullptr;
-  std::string newestName;
-  for (const auto& [name, bytes] : record_.files()) {
-    if (name.size() < 4 || name.compare(name.size() - 4, 4, ".csv") != 0) {
-      continue;
-    }
-    if (newest == nullptr || name.size() > newestName.size() ||
-        (name.size() == newestName.size() && name > newestName)) {
-      newest = &bytes;
-      newestName = name;
+  const std::pair<const std::string, std::string>* newest = nullptr;
+  for (const auto& file : record_.files()) {
+    const std::string& name = file.first;
+    if (!name.ends_with(".csv")) continue;
+    if (newest == nullptr || name.size() > newest->first.size() ||
+        (name.size() == newest->first.size() && name > newest->first)) {
+      newest = &file;
     }
   }
-  return newest != nullptr ? *newest : std::string();
+  return newest != nullptr ? newest->second : std::string();
 }
 
 void WebFrontend::showRecord() {
