@@ -96,8 +96,12 @@ async function axeViolations(page) {
 
 const liveLog = (page) => page.evaluate(() => window.liveLog);
 
-// Every message reads exactly the rows that changed since the one before
-// (and only ones with text); returns the log.
+// The rows that differ from `before`, with text.
+const changedRows = (before, after) => after.filter((row, r) => row !== before[r] && row.trim() !== '');
+
+// No message reads a row that did not change since the message before (the
+// echo of typed keys is left out, so not every change is read); the last
+// message ends with the end line. Returns the log.
 async function checkLiveLog(page) {
   const log = await liveLog(page);
   let before = Array(25).fill('');
@@ -106,8 +110,14 @@ async function checkLiveLog(page) {
       before = Array(25).fill('');  // the plot: the next text screen is new
       continue;
     }
-    const changed = entry.rows.filter((row, r) => row !== before[r] && row.trim() !== '');
-    assert.deepEqual(entry.lines.slice(0, changed.length), changed, `message ${i}`);
+    const changed = changedRows(before, entry.rows);
+    const lines = i === log.length - 1 ? entry.lines.slice(0, -1) : entry.lines;
+    let j = 0;
+    for (const line of lines) {
+      while (j < changed.length && changed[j] !== line) ++j;
+      assert.ok(j < changed.length, `message ${i} reads "${line}", which did not change`);
+      ++j;
+    }
     before = entry.rows;
   }
   return log;
@@ -118,8 +128,18 @@ test('the screen as text, its changes read out, the plot described, axe at each 
   await waitForMirror(page);
   await waitFor(page, () => window.liveLog.length > 0);
   assert.deepEqual(await axeViolations(page), [], 'at the first prompt');
+  assert.deepEqual((await liveLog(page))[0].lines, [kCurrentPrompt]);
 
-  // One burst of keys is one message, with the rows that changed.
+  // The echo of a typed key is not read again, nor an emptied row.
+  const settled = (row) => waitFor(page, (shown) => window.bandgapTest.rows[2] === shown &&
+    !window.bandgapTest.livePending, row);
+  await page.keyboard.press('5');
+  await settled('5');
+  await page.keyboard.press('Backspace');
+  await settled('');
+  assert.equal((await liveLog(page)).length, 1);
+
+  // One burst of keys is one message, with all the rows that changed.
   await page.evaluate(() => {
     for (const key of ['5', 'Enter']) {
       dispatchEvent(new KeyboardEvent('keydown', { key, bubbles: true, cancelable: true }));
@@ -128,6 +148,8 @@ test('the screen as text, its changes read out, the plot described, axe at each 
   await waitForRow(page, 1, kTemperaturePrompt);
   await waitForMirror(page);
   await waitFor(page, (t) => window.liveLog.at(-1).lines.includes(t), kTemperaturePrompt);
+  const [first, second] = await liveLog(page);
+  assert.deepEqual(second.lines, changedRows(first.rows, second.rows));
   assert.equal((await liveLog(page)).length, 2);
   // Keys typed within the quiet moment are read with the answer.
   await page.evaluate(() => {

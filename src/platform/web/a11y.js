@@ -38,6 +38,8 @@
   let announceTimer = 0;
   let firstPendingAt = 0;
   let pendingExtra = [];
+  // The characters typed since the last message.
+  let typed = '';
 
   function text(pointer) { return UTF8ToString(pointer); }
 
@@ -87,14 +89,27 @@
     firstPendingAt = 0;
     const lines = [];
     if (!graphics) {
+      const changed = [];
       for (let r = 0; r < ROWS; ++r) {
-        if (mirrored[r] !== announced[r] && mirrored[r].trim() !== '') lines.push(mirrored[r]);
+        if (mirrored[r] !== announced[r]) changed.push(r);
+      }
+      // The echo of what was just typed is not read again: the screen
+      // reader has spoken the keys already.
+      const echo = changed.length === 1 && isEcho(announced[changed[0]], mirrored[changed[0]]);
+      for (const r of changed) {
+        if (!echo && mirrored[r].trim() !== '') lines.push(mirrored[r]);
       }
       announced = mirrored.slice();
     }
+    typed = '';
     const all = lines.concat(pendingExtra);
     pendingExtra = [];
     if (all.length > 0) say(all);
+  }
+
+  function isEcho(before, now) {
+    return now.length > before.length && now.startsWith(before) &&
+      typed.endsWith(now.slice(before.length));
   }
 
   function scheduleAnnouncement() {
@@ -184,7 +199,11 @@
   let byKeyboard = false;
   addEventListener('keydown', function (e) {
     if (e.key === 'Tab') byKeyboard = true;
+    if (e.key.length === 1 && !e.ctrlKey && !e.altKey && !e.metaKey) typed += e.key;
   }, true);
+  typing.addEventListener('input', function (e) {
+    if (e.data && !e.isComposing) typed += e.data;
+  });
   addEventListener('pointerdown', function () { byKeyboard = false; }, true);
   typing.addEventListener('focus', function () {
     canvas.classList.toggle('a11y-focus', byKeyboard);
@@ -198,6 +217,8 @@
       if (syncTimer === 0) syncTimer = setTimeout(sync, 0);
     },
     // The end line, read after the last screen's rows.
+    // Whether a change of the screen waits to be read out.
+    pending: function () { return syncTimer !== 0 || announceTimer !== 0; },
     ended: function (words) {
       setTimeout(function () {
         sync();

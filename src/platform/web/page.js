@@ -254,6 +254,7 @@
       get exitCode() { return exitCode; },
       get unsavedRecord() { return recordWrites !== savedWrites; },
       get scale() { return scale; },
+      get livePending() { return Module['bandgapA11y'].pending(); },
     }),
   });
 })();
