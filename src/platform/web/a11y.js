@@ -140,6 +140,7 @@
       ' точкам таблицы';
     canvas.setAttribute('role', 'img');
     canvas.setAttribute('aria-label', label);
+    canvas.setAttribute('aria-describedby', 'a11y-plot-texts');
     canvas.removeAttribute('aria-hidden');
     plotTexts.textContent = label + '. Деления оси ln G: ' + labels.y.join(', ') +
       '; оси 1/T: ' + labels.x.join(', ') + '. Надписи: ' + labels['-'].join('; ') + '.';
@@ -153,6 +154,7 @@
   function showText() {
     canvas.removeAttribute('role');
     canvas.removeAttribute('aria-label');
+    canvas.removeAttribute('aria-describedby');
     canvas.setAttribute('aria-hidden', 'true');
     plot.hidden = true;
     textRows.hidden = false;
@@ -167,6 +169,7 @@
 
   // Brings the page's text in step with what the canvas shows.
   function sync() {
+    clearTimeout(syncTimer);
     syncTimer = 0;
     if (!Module['calledRun']) return;
     const nowGraphics = Module['_bandgap_graphics']() !== 0;
@@ -193,17 +196,22 @@
     }
   }
 
+  // What is typed, to tell its echo (at most a row of it).
+  function addTyped(characters) { typed = (typed + characters).slice(-80); }
+  addEventListener('keydown', function (e) {
+    if (e.key.length === 1 && !e.ctrlKey && !e.altKey && !e.metaKey) addTyped(e.key);
+  }, true);
+  typing.addEventListener('input', function (e) {
+    if (e.data && !e.isComposing) addTyped(e.data);
+  });
+
   // The focus ring goes round the canvas while its hidden input has the
   // focus, when the keyboard put it there (as :focus-visible does for the
   // buttons).
   let byKeyboard = false;
   addEventListener('keydown', function (e) {
     if (e.key === 'Tab') byKeyboard = true;
-    if (e.key.length === 1 && !e.ctrlKey && !e.altKey && !e.metaKey) typed += e.key;
   }, true);
-  typing.addEventListener('input', function (e) {
-    if (e.data && !e.isComposing) typed += e.data;
-  });
   addEventListener('pointerdown', function () { byKeyboard = false; }, true);
   typing.addEventListener('focus', function () {
     canvas.classList.toggle('a11y-focus', byKeyboard);
@@ -216,9 +224,9 @@
     screenShown: function () {
       if (syncTimer === 0) syncTimer = setTimeout(sync, 0);
     },
-    // The end line, read after the last screen's rows.
     // Whether a change of the screen waits to be read out.
     pending: function () { return syncTimer !== 0 || announceTimer !== 0; },
+    // The end line, read after the last screen's rows.
     ended: function (words) {
       setTimeout(function () {
         sync();
