@@ -25,7 +25,6 @@ TEST(KeyOfBrowserKey, PcCodesOfTheKeysThatHaveThem) {
       {"Escape", "Escape", kNone, "char 27"},
       {"Enter", "NumpadEnter", kNone, "char 13"},
       {"Backspace", "Backspace", kNone, "char 8"},
-      {"Tab", "Tab", kNone, "char 9"},
       {"F1", "F1", kNone, "scan 59"},
       {"F10", "F10", kNone, "scan 68"},
       {"F11", "F11", kNone, "none"},
@@ -46,6 +45,7 @@ TEST(KeyOfBrowserKey, PcCodesOfTheKeysThatHaveThem) {
       {"Z", "KeyZ", kCtrl, "char 26"},
       {"a", "KeyQ", kCtrl, "char 1"},  // AZERTY
       {"ф", "KeyA", kCtrl, "char 1"},  // Russian layout
+      {"i", "KeyI", kCtrl, "char 9"},  // Tab's code; Tab is the page's
       {"c", "KeyC", kCtrl, "break"},
       {"с", "KeyC", kCtrl, "break"},
       {"Pause", "Pause", kNone, "break"},
@@ -56,6 +56,7 @@ TEST(KeyOfBrowserKey, PcCodesOfTheKeysThatHaveThem) {
       {"e", "KeyE", kAltGr, "none"},
       {"1", "Digit1", kCtrl, "none"},
       {"Shift", "ShiftLeft", kNone, "none"},
+      {"Tab", "Tab", kNone, "none"},  // moves the page's focus
       {"c", "KeyC", kMeta, "none"},
       {"Escape", "Escape", kMeta, "none"},
   };

@@ -177,7 +177,7 @@ test('the typical road by keyboard, from the current to Eg and Esc', async () =>
   await waitFor(page, () => window.bandgapTest.exitCode === 0);
   // The last screen stays, with the end in words and a new session.
   assert.equal((await rows(page))[0], kRepeatQuestion);
-  assert.match(await page.locator('#ending').textContent(), /Esc.*код завершения 0/);
+  assert.equal(await page.locator('#ending').textContent(), 'Работа завершена клавишей Esc.');
   await page.locator('#again').click();
   await waitForRow(page, 2, kCurrentPrompt);
   assert.equal(await page.evaluate(() => window.bandgapTest.exitCode), null);
@@ -212,16 +212,19 @@ test('from disk: Cyrillic text, the browser keeps its own key actions, Ctrl-C en
   await waitForRow(page, 3, 'фЯ5');
   for (const key of ['F1', 'ArrowDown', 'PageDown', 'Tab']) await page.keyboard.press(key);
   const prevented = await page.evaluate(() => window.prevented);
-  for (const key of ['5', 'ё', 'Backspace', 'F1', 'ArrowDown', 'PageDown', 'Tab']) {
+  for (const key of ['5', 'ё', 'Backspace', 'F1', 'ArrowDown', 'PageDown']) {
     assert.ok(prevented.some(([k, taken]) => k === key && taken), `${key}: ${prevented}`);
   }
+  // Tab moves the focus: the program never sees it.
+  assert.deepEqual(prevented.filter(([k]) => k === 'Tab'), [['Tab', false]]);
   assert.equal(await page.evaluate(() => window.scrollY), 0);
 
   // Ctrl with the key of C in a Russian layout (the letter с) is Ctrl-C.
   await russianKey('с', 'KeyC', true);
   await waitFor(page, () => window.bandgapTest.exitCode === 255);
   assert.equal((await rows(page))[2], 'фЯ5^C');
-  assert.match(await page.locator('#ending').textContent(), /Ctrl-Break.*255/);
+  assert.equal(await page.locator('#ending').textContent(),
+    'Программа прервана клавишами Ctrl-Break (Ctrl-C).');
   // Keys after the end change nothing; a new session starts afresh.
   await page.keyboard.type('7');
   assert.equal((await rows(page))[2], 'фЯ5^C');

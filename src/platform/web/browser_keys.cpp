@@ -9,16 +9,19 @@
 namespace {
 
 // The named keys of the browser's key vocabulary that a PC keyboard has.
+// Tab is not among them: in the page it moves the focus between the screen
+// and the buttons. The exercise never needs it (a typed line ignores it, and
+// where any key will do, every other key does); Ctrl-I still gives code 9,
+// as on a PC.
 struct NamedKey {
   std::string_view name;
   KeyEvent::Kind kind;
   std::uint8_t code;
 };
-constexpr std::array<NamedKey, 15> kNamedKeys = {{
+constexpr std::array<NamedKey, 14> kNamedKeys = {{
     {"Escape", KeyEvent::Kind::Character, pc_key::kEsc},
     {"Enter", KeyEvent::Kind::Character, pc_key::kEnter},
     {"Backspace", KeyEvent::Kind::Character, pc_key::kBackspace},
-    {"Tab", KeyEvent::Kind::Character, pc_key::kTab},
     {"ArrowUp", KeyEvent::Kind::NoCharacter, pc_scan::kUp},
     {"ArrowDown", KeyEvent::Kind::NoCharacter, pc_scan::kDown},
     {"ArrowLeft", KeyEvent::Kind::NoCharacter, pc_scan::kLeft},

@@ -43,6 +43,10 @@ EMSCRIPTEN_KEEPALIVE const char* bandgap_row(int row) {
 EMSCRIPTEN_KEEPALIVE int bandgap_graphics() {
   return Frontend().showingGraphics() ? 1 : 0;
 }
+// What the page tells assistive technology about the plot: the texts on it.
+EMSCRIPTEN_KEEPALIVE const char* bandgap_surface_texts() {
+  return Frontend().surfaceTexts().c_str();
+}
 // The record's files as one ZIP archive dated at the page's local time,
 // for its download; the size goes to bandgap_record_archive_size.
 EMSCRIPTEN_KEEPALIVE const char* bandgap_record_archive(int year, int month,
@@ -57,9 +61,9 @@ EMSCRIPTEN_KEEPALIVE int bandgap_record_archive_size() {
   return static_cast<int>(RecordArchive().size());
 }
 // The record's files one at a time, in the order of their names, for the
-// report to a course platform: the name of file `index` ("" past the last)
-// and its contents up to the first NUL, which is all of a CSV. Valid until
-// the program runs again.
+// report to a course platform and what the page reads out: the name of file
+// `index` ("" past the last) and its contents up to the first NUL, which is all
+// of a CSV. Valid until the program runs again.
 EMSCRIPTEN_KEEPALIVE const char* bandgap_record_name(int index) {
   const auto& files = Frontend().record().files();
   if (index < 0 || index >= static_cast<int>(files.size())) return "";

@@ -96,6 +96,7 @@
       place();
       const bytes = new Uint8ClampedArray(HEAPU8.buffer, pointer, width * height * 4);
       context.putImageData(new ImageData(bytes, width, height), 0, 0);
+      Module['bandgapA11y'].screenShown();
     },
     wait: function (milliseconds) {
       return new Promise(function (resolve) {
@@ -118,22 +119,43 @@
     },
     ended: function (code) {
       exitCode = code;
+      // The program ends only in these three ways (its exit codes 0, 255
+      // and 1); a fault of its own ends it through failed() below.
       const words = {
-        0: 'Программа завершена клавишей Esc',
-        1: 'Графический режим не открылся',
-        255: 'Программа прервана (Ctrl-Break)',
+        0: 'Работа завершена клавишей Esc.',
+        255: 'Программа прервана клавишами Ctrl-Break (Ctrl-C).',
+        1: 'Программа остановлена: не удалось открыть графический экран.',
       };
-      ending.textContent = (words[code] || 'Программа завершена') +
-        ', код завершения ' + code + '.';
-      ending.hidden = false;
-      again.hidden = false;
+      showEnding(words[code] || 'Программа остановлена из-за внутренней ошибки.');
     },
   };
+
+  function showEnding(words) {
+    ending.textContent = words;
+    ending.hidden = false;
+    again.hidden = false;
+    Module['bandgapA11y'].ended(words);
+  }
+
+  // A fault in the program (a trap, an exception it does not catch, a
+  // failure of the page's drawing under it) leaves it unable to go on: the
+  // end line says so with the message, and the button reloads the page.
+  let failure = null;
+  function failed(reason) {
+    if (failure !== null) return;
+    failure = reason instanceof Error ? reason.message
+      : typeof reason === 'number' ? 'необработанное исключение' : String(reason);
+    showEnding('Программа остановлена из-за ошибки: ' + failure +
+      '. Новый сеанс перезагрузит страницу.');
+  }
+  Module['onAbort'] = failed;
+  addEventListener('unhandledrejection', function (e) { failed(e.reason); });
 
   addEventListener('keydown', function (e) {
     // While an input method composes, its text arrives as input events.
     if (e.isComposing || e.keyCode === 229) return;
-    if ((e.target === again || e.target === save) && (e.key === 'Enter' || e.key === ' ')) return;
+    // A focused button takes Enter and Space itself; Tab is the browser's.
+    if (e.target instanceof HTMLButtonElement && (e.key === 'Enter' || e.key === ' ')) return;
     if (keyDown(e.key, e.code, e.ctrlKey, e.altKey, e.metaKey)) e.preventDefault();
   });
   // Typing that no key event carried: a touch keyboard, an input method.
@@ -194,6 +216,10 @@
     if (recordWrites !== savedWrites) e.preventDefault();
   });
   again.addEventListener('click', function () {
+    if (failure !== null) {
+      location.reload();
+      return;
+    }
     Module['_bandgap_new_session']();
     wake();
     typing.focus({ preventScroll: true });
@@ -228,6 +254,7 @@
       get exitCode() { return exitCode; },
       get unsavedRecord() { return recordWrites !== savedWrites; },
       get scale() { return scale; },
+      get livePending() { return Module['bandgapA11y'].pending(); },
     }),
   });
 })();

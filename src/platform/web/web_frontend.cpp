@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "console/cp866.h"
+#include "console/utf8.h"
 #include "platform/common/raster.h"
 #include "platform/common/screen_text.h"
 #include "platform/common/typed_text.h"
@@ -66,13 +68,23 @@ void WebFrontend::presentText(const TextScreen& screen) {
 }
 
 int WebFrontend::enterGraphics() {
+  surfaceTexts_.clear();
   screen_.enterGraphics();
   redraw();
   return 0;
 }
 
 void WebFrontend::presentSurface(const Framebuffer& pixels,
-                                 const std::vector<SurfaceText>& /*texts*/) {
+                                 const std::vector<SurfaceText>& texts) {
+  surfaceTexts_.clear();
+  for (const SurfaceText& t : texts) {
+    surfaceTexts_ += t.tickX >= 0 ? 'x' : t.tickY >= 0 ? 'y' : '-';
+    for (const char c : t.text) {
+      utf8::Append(surfaceTexts_,
+                   cp866::ToUnicode(static_cast<std::uint8_t>(c)));
+    }
+    surfaceTexts_ += '\n';
+  }
   screen_.showSurface(pixels);
   redraw();
 }

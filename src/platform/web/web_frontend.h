@@ -51,6 +51,11 @@ class WebFrontend : public KeySource,
   // blanks removed; read by the page's test hook.
   std::string row(int row) const;
   bool showingGraphics() const { return screen_.graphics(); }
+  // The texts on the graphics surface shown last, UTF-8, one a line in the
+  // order they were drawn, each after a letter: "x" or "y" for the label of
+  // a tick on that axis, "-" for any other; for the page's description of
+  // the plot.
+  const std::string& surfaceTexts() const { return surfaceTexts_; }
 
   // The files of the lab record of every session so far; the page offers
   // them for download once there are any.
@@ -68,5 +73,6 @@ class WebFrontend : public KeySource,
   bool stale_ = false;
   PixelScreen screen_;
   std::vector<std::uint32_t> pixels_;
+  std::string surfaceTexts_;
   MemorySink record_;
 };

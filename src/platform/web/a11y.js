@@ -1,0 +1,255 @@
+// The screen for assistive technology: the 80 x 25 text screen as one
+// element a row, a polite live region that reads the rows that changed, the
+// plot as a labelled image with its points as a table, and Eg as text once
+// the run has it. page.js calls Module.bandgapA11y when the canvas is shown
+// a screen and when a session ends; nothing here changes what the program
+// shows or is given.
+(function () {
+  const ROWS = 25;
+  // Changes that follow each other this closely are read out as one: a key
+  // that redraws several rows, or a word typed quickly, is one message.
+  const QUIET_MS = 250;
+  // ... but typing that never pauses is still heard now and then.
+  const LONGEST_WAIT_MS = 1500;
+
+  const canvas = document.getElementById('canvas');
+  const textRows = document.getElementById('screen-text');
+  const plot = document.getElementById('a11y-plot');
+  const plotTexts = document.getElementById('a11y-plot-texts');
+  const points = document.querySelector('#plot-points tbody');
+  const result = document.getElementById('a11y-result');
+  const live = document.getElementById('live');
+  const typing = document.getElementById('typing');
+
+  const rowElements = [];
+  for (let r = 0; r < ROWS; ++r) {
+    const row = document.createElement('div');
+    row.lang = 'ru';
+    textRows.appendChild(row);
+    rowElements.push(row);
+  }
+
+  let mirrored = new Array(ROWS).fill('');
+  // The rows as the live region last read them; blank after the plot, so
+  // that the text screen after it is read as new.
+  let announced = new Array(ROWS).fill('');
+  let graphics = null;
+  let syncTimer = 0;
+  let announceTimer = 0;
+  let firstPendingAt = 0;
+  let pendingExtra = [];
+  // The characters typed since the last message.
+  let typed = '';
+
+  function text(pointer) { return UTF8ToString(pointer); }
+
+  function readRows() {
+    const rows = [];
+    for (let r = 1; r <= ROWS; ++r) rows.push(text(Module['_bandgap_row'](r)));
+    return rows;
+  }
+
+  // The newest run's CSV: the record's files come in the order of their
+  // names, and the highest run number is the newest.
+  function newestCsv() {
+    let newest = -1;
+    let csv = '';
+    for (let i = 0; ; ++i) {
+      const name = text(Module['_bandgap_record_name'](i));
+      if (name === '') return csv;
+      const m = /^run-(\d+)\.csv$/.exec(name);
+      if (m && Number(m[1]) > newest) {
+        newest = Number(m[1]);
+        csv = text(Module['_bandgap_record_text'](i));
+      }
+    }
+  }
+
+  // The run's CSV (section,n,quantity,value,unit) as
+  // { points: [[n, 1/T, lnG]], eg }.
+  function newestRun() {
+    const byRow = new Map();
+    let eg = null;
+    for (const line of newestCsv().split('\n')) {
+      const [section, n, quantity, value] = line.split(',');
+      if (section === 'table' && (quantity === '1/T' || quantity === 'lnG')) {
+        if (!byRow.has(n)) byRow.set(n, {});
+        byRow.get(n)[quantity] = value;
+      } else if (section === 'result' && quantity === 'Eg') {
+        eg = value;
+      }
+    }
+    const rows = [];
+    byRow.forEach(function (values, n) {
+      if (values['1/T'] !== undefined && values.lnG !== undefined) {
+        rows.push([n, values['1/T'], values.lnG]);
+      }
+    });
+    return { points: rows, eg: eg };
+  }
+
+  function say(lines) {
+    live.replaceChildren();
+    for (const line of lines) {
+      const element = document.createElement('div');
+      element.textContent = line;
+      live.appendChild(element);
+    }
+  }
+
+  // The rows that differ from what was last read out, and anything else
+  // waiting, in one message.
+  function announce() {
+    clearTimeout(announceTimer);
+    announceTimer = 0;
+    firstPendingAt = 0;
+    const lines = [];
+    if (!graphics) {
+      const changed = [];
+      for (let r = 0; r < ROWS; ++r) {
+        if (mirrored[r] !== announced[r]) changed.push(r);
+      }
+      // The echo of what was just typed is not read again: the screen
+      // reader has spoken the keys already.
+      const echo = changed.length === 1 && isEcho(announced[changed[0]], mirrored[changed[0]]);
+      for (const r of changed) {
+        if (!echo && mirrored[r].trim() !== '') lines.push(mirrored[r]);
+      }
+      announced = mirrored.slice();
+    }
+    typed = '';
+    const all = lines.concat(pendingExtra);
+    pendingExtra = [];
+    if (all.length > 0) say(all);
+  }
+
+  function isEcho(before, now) {
+    return now.length > before.length && now.startsWith(before) &&
+      typed.endsWith(now.slice(before.length));
+  }
+
+  function scheduleAnnouncement() {
+    const now = performance.now();
+    if (firstPendingAt === 0) firstPendingAt = now;
+    clearTimeout(announceTimer);
+    const wait = Math.max(0, Math.min(QUIET_MS, firstPendingAt + LONGEST_WAIT_MS - now));
+    announceTimer = setTimeout(announce, wait);
+  }
+
+  function showPlot() {
+    const run = newestRun();
+    points.replaceChildren();
+    for (const row of run.points) {
+      const tr = document.createElement('tr');
+      for (const value of row) {
+        const td = document.createElement('td');
+        td.textContent = value;
+        tr.appendChild(td);
+      }
+      points.appendChild(tr);
+    }
+    const labels = { x: [], y: [], '-': [] };
+    for (const line of text(Module['_bandgap_surface_texts']()).split('\n')) {
+      if (line !== '') labels[line[0]].push(line.slice(1));
+    }
+    const label = 'График зависимости ln G от 1/T по ' + run.points.length +
+      ' точкам таблицы';
+    canvas.setAttribute('role', 'img');
+    canvas.setAttribute('aria-label', label);
+    canvas.setAttribute('aria-describedby', 'a11y-plot-texts');
+    canvas.removeAttribute('aria-hidden');
+    plotTexts.textContent = label + '. Деления оси ln G: ' + labels.y.join(', ') +
+      '; оси 1/T: ' + labels.x.join(', ') + '. Надписи: ' + labels['-'].join('; ') + '.';
+    plot.hidden = false;
+    textRows.hidden = true;
+    // What to do now is written only on the plot.
+    pendingExtra.push(label + '.', labels['-'].join('; '));
+    announced = new Array(ROWS).fill('');
+  }
+
+  function showText() {
+    canvas.removeAttribute('role');
+    canvas.removeAttribute('aria-label');
+    canvas.removeAttribute('aria-describedby');
+    canvas.setAttribute('aria-hidden', 'true');
+    plot.hidden = true;
+    textRows.hidden = false;
+  }
+
+  function showResult() {
+    const eg = newestRun().eg;
+    const words = eg === null ? '' : 'Результат: ширина запрещённой зоны Eg = ' + eg + ' эВ';
+    if (result.textContent !== words) result.textContent = words;
+    result.hidden = eg === null;
+  }
+
+  // Brings the page's text in step with what the canvas shows.
+  function sync() {
+    clearTimeout(syncTimer);
+    syncTimer = 0;
+    if (!Module['calledRun']) return;
+    const nowGraphics = Module['_bandgap_graphics']() !== 0;
+    let changed = false;
+    if (nowGraphics !== graphics) {
+      graphics = nowGraphics;
+      if (graphics) showPlot();
+      else showText();
+      changed = true;
+    }
+    if (!graphics) {
+      const rows = readRows();
+      for (let r = 0; r < ROWS; ++r) {
+        if (rows[r] !== mirrored[r]) {
+          rowElements[r].textContent = rows[r];
+          changed = true;
+        }
+      }
+      mirrored = rows;
+    }
+    if (changed) {
+      showResult();
+      scheduleAnnouncement();
+    }
+  }
+
+  // What is typed, to tell its echo (at most a row of it).
+  function addTyped(characters) { typed = (typed + characters).slice(-80); }
+  addEventListener('keydown', function (e) {
+    if (e.key.length === 1 && !e.ctrlKey && !e.altKey && !e.metaKey) addTyped(e.key);
+  }, true);
+  typing.addEventListener('input', function (e) {
+    if (e.data && !e.isComposing) addTyped(e.data);
+  });
+
+  // The focus ring goes round the canvas while its hidden input has the
+  // focus, when the keyboard put it there (as :focus-visible does for the
+  // buttons).
+  let byKeyboard = false;
+  addEventListener('keydown', function (e) {
+    if (e.key === 'Tab') byKeyboard = true;
+  }, true);
+  addEventListener('pointerdown', function () { byKeyboard = false; }, true);
+  typing.addEventListener('focus', function () {
+    canvas.classList.toggle('a11y-focus', byKeyboard);
+  });
+  typing.addEventListener('blur', function () { canvas.classList.remove('a11y-focus'); });
+
+  Module['bandgapA11y'] = {
+    // The canvas was drawn: read the screen once the program waits again,
+    // not from inside its drawing.
+    screenShown: function () {
+      if (syncTimer === 0) syncTimer = setTimeout(sync, 0);
+    },
+    // Whether a change of the screen waits to be read out.
+    pending: function () { return syncTimer !== 0 || announceTimer !== 0; },
+    // The end line, read after the last screen's rows.
+    ended: function (words) {
+      setTimeout(function () {
+        sync();
+        pendingExtra.push(words);
+        announce();
+      }, 0);
+    },
+  };
+  showText();
+})();
