@@ -6,7 +6,7 @@ set -eu
 packages="g++ cmake ninja-build libsdl2-dev libx11-dev"
 # The web page: emscripten, and Node.js for its tools and the page's tests
 # (a node and npm already on PATH are used as they are); the tests drive the
-# system's chromium.
+# system's chromium, firefox-esr and WebKitWebDriver (on Xvfb).
 web="emscripten libgtest-dev"
 command -v node >/dev/null 2>&1 || web="$web nodejs"
 command -v npm >/dev/null 2>&1 || web="$web npm"
@@ -14,7 +14,8 @@ if [ "${1:-}" = "web" ]; then
   packages="$packages $web"
 fi
 if [ "${1:-}" = "test" ]; then
-  packages="$packages $web chromium libgtest-dev libgmock-dev libbenchmark-dev tmux xvfb \
+  packages="$packages $web chromium firefox-esr webkit2gtk-driver \
+    libgtest-dev libgmock-dev libbenchmark-dev tmux xvfb \
     xterm xdotool imagemagick x11-apps clang clang-tidy clang-format \
     libclang-rt-14-dev python3 kitty dpkg-dev file lintian zlib1g-dev \
     fonts-dejavu-core libxml2-utils \

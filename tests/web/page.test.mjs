@@ -4,27 +4,14 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { after, before, test } from 'node:test';
 import {
+  differencesFromTheGoldenPlot, kCurrentPrompt, kTableRows, kTemperaturePrompt, tableLines,
+} from './road.mjs';
+import {
   decodePng, fileUrl, kPalette, launchBrowser, readGoldenPlot, readZip, rows,
   servePage, typeLine, waitFor, waitForRow,
 } from './support.mjs';
 
-const kCurrentPrompt = '  Введите значение I в диапазоне от 3 до 10 mA';
-const kTemperaturePrompt = '    введите температуру в °C в диапазоне от 25 до 80';
 const kRepeatQuestion = 'для работы с другим значением тока I нажмите Enter';
-const kTableRows = [
-  '25.000000.......2129.190818...298.000000....0.003356.......7.663497',
-  '30.000000.......2631.970592...303.000000....0.003300.......7.875488',
-  '35.000000.......3231.158853...308.000000....0.003247.......8.080596',
-  '40.000000.......3940.847848...313.000000....0.003195.......8.279151',
-  '45.000000.......4776.495221...318.000000....0.003145.......8.471462',
-  '50.000000.......5754.972847...323.000000....0.003096.......8.657820',
-  '55.000000.......6894.610117...328.000000....0.003049.......8.838495',
-  '60.000000.......8215.231317...333.000000....0.003003.......9.013745',
-  '65.000000.......9738.186842...338.000000....0.002959.......9.183810',
-  '70.000000.......11486.378047...343.000000....0.002915.......9.348917',
-  '75.000000.......13484.275603...348.000000....0.002874.......9.509280',
-  '80.000000.......15757.931290...353.000000....0.002833.......9.665099'];
-
 let browser;
 let server;
 before(async () => {
@@ -69,34 +56,12 @@ async function plotMismatches(page) {
   return wrong;
 }
 
-// The PC pixels of `picture` (at(x, y) -> [r, g, b] for 640 x 480 PC
-// pixels) that differ from the plot's golden picture.
-function differencesFromTheGoldenPlot(picture) {
-  const golden = readGoldenPlot();
-  const wrong = [];
-  for (let y = 0; y < 480; ++y) {
-    for (let x = 0; x < 640; ++x) {
-      const got = picture.at(x, y);
-      if (got.some((v, i) => v !== kPalette[golden[y][x]][i])) wrong.push([x, y, got]);
-    }
-  }
-  return wrong;
-}
-
 // The record's files as the save button downloads them.
 async function downloadRecord(page) {
   const [download] = await Promise.all([
     page.waitForEvent('download'), page.locator('#save').click()]);
   assert.match(download.suggestedFilename(), /^bandgap-\d{4}-\d\d-\d\d-\d{4}\.zip$/);
   return readZip(readFileSync(await download.path()));
-}
-
-// The CSV lines of the table the screen showed as `shownRows`.
-function tableLines(shownRows) {
-  const quantities = ['t', 'G', 'T', '1/T', 'lnG'];
-  const units = ['°C', '1/(Ohm*m)', 'K', '1/K', ''];
-  return shownRows.flatMap((row, j) => row.split(/\.\.+/).map((value, c) =>
-    `table,${j + 1},${quantities[c]},${value},${units[c]}`));
 }
 
 test('the typical road by keyboard, from the current to Eg and Esc', async () => {
