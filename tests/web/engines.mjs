@@ -4,12 +4,17 @@
 // WebKitWebDriver and selenium-webdriver on a private Xvfb. Only the
 // system's browsers are used, never one a package would download.
 //
-// launchEngine(name, { deviceScaleFactor }) -> engine
-//   engine.version, engine.open(url, { width, height, deviceScaleFactor })
-//   -> page, engine.close()
+// launchEngine(name, { deviceScaleFactor, touch }) -> engine
+//   engine.version, engine.open(url, { width, height, deviceScaleFactor,
+//   touch }) -> page, engine.close()
+//   A size is the viewport's in CSS px. Each engine takes what it can
+//   emulate where it can: chromium everything per page, firefox the ratio per
+//   page and a touch screen per launch, WebKit a whole ratio per launch and
+//   no touch screen (engine.emulates.touch tells).
 // page.evaluate(fn, arg), page.waitFor(fn, arg), page.press(key),
 //   page.type(text), page.click(selector), page.visible(selector),
 //   page.canvasShot() -> PNG bytes of the canvas as shown,
+//   page.screenshot() -> PNG bytes of the viewport as shown,
 //   page.download(selector) -> { name, bytes } of the file a click saves,
 //   page.close()
 // Keys are named as KeyboardEvent.key names them: 'Enter', 'Escape', 'y'.
@@ -78,9 +83,10 @@ async function launchChromium() {
   const browser = await launchBrowser();
   return {
     version: `chromium ${browser.version()}`,
-    async open(url, { width = 1300, height = 1100, deviceScaleFactor = 1, ...more } = {}) {
+    emulates: { touch: true },
+    async open(url, { width = 1300, height = 1100, deviceScaleFactor = 1, touch = false } = {}) {
       const context = await browser.newContext({
-        viewport: { width, height }, deviceScaleFactor, ...more,
+        viewport: { width, height }, deviceScaleFactor, hasTouch: touch, isMobile: touch,
       });
       const page = await context.newPage();
       await page.goto(url);
@@ -91,6 +97,7 @@ async function launchChromium() {
         click: (selector) => page.locator(selector).click(),
         visible: (selector) => page.locator(selector).isVisible(),
         canvasShot: () => page.locator('#canvas').screenshot(),
+        screenshot: () => page.screenshot(),
         async download(selector) {
           const [download] = await Promise.all([
             page.waitForEvent('download'), page.locator(selector).click()]);
@@ -108,7 +115,7 @@ async function launchChromium() {
 
 // ---- firefox-esr: puppeteer-core over WebDriver BiDi.
 
-async function launchFirefox() {
+async function launchFirefox({ touch = false } = {}) {
   const { default: puppeteer } = await import('puppeteer-core');
   // Downloads land in a folder of this launch's own, without a question.
   const downloads = mkdtempSync(join(tmpdir(), 'bandgap-firefox-'));
@@ -124,22 +131,34 @@ async function launchFirefox() {
       'browser.download.always_ask_before_handling_new_types': false,
       'browser.helperApps.neverAsk.saveToDisk': 'application/zip',
       'browser.download.panel.shown': true,
+      // A touch screen: a coarse pointer that cannot hover. (Honouring the
+      // page's viewport tag as phones do, dom.meta-viewport.enabled, leaves
+      // BiDi's setViewport waiting for ever.)
+      ...(touch ? { 'ui.primaryPointerCapabilities': 1, 'ui.allPointerCapabilities': 1 } : {}),
     },
   });
   return {
     version: (await browser.version()).replace('/', ' '),
+    emulates: { touch },
     async open(url, { width = 1300, height = 1100, deviceScaleFactor = 1 } = {}) {
       const context = await browser.createBrowserContext();
       const page = await context.newPage();
       await page.setViewport({ width, height, deviceScaleFactor });
       await page.goto(url);
       return {
-        evaluate: (fn, arg) => page.evaluate(fn, arg),
+        // As JSON: BiDi sends an object met twice in a result once, and
+        // puppeteer gives the second place an empty object.
+        async evaluate(fn, arg) {
+          const json = await page.evaluate(
+            `(async () => JSON.stringify(await (${fn})(${JSON.stringify(arg)})))()`);
+          return json === undefined ? undefined : JSON.parse(json);
+        },
         press: (key) => page.keyboard.press(key),
         type: (text) => page.keyboard.type(text),
         click: async (selector) => (await page.$(selector)).click(),
         visible: async (selector) => (await page.$(selector))?.isVisible() ?? false,
         canvasShot: async () => Buffer.from(await (await page.$('#canvas')).screenshot()),
+        screenshot: async () => Buffer.from(await page.screenshot()),
         async download(selector) {
           await (await page.$(selector)).click();
           return takeDownload(downloads);
@@ -217,6 +236,8 @@ async function launchWebKit({ deviceScaleFactor = 1 } = {}) {
   };
   let version = 'WebKit';
   return {
+    display: xvfb.display,
+    emulates: { touch: false },
     get version() { return version; },
     async open(url, { width = 1300, height = 1100 } = {}) {
       // A session a page: MiniBrowser's one window, fresh.
@@ -241,6 +262,7 @@ async function launchWebKit({ deviceScaleFactor = 1 } = {}) {
         visible: (selector) => driver.findElement(By.css(selector)).isDisplayed(),
         canvasShot: async () => Buffer.from(
           await driver.findElement(By.css('#canvas')).takeScreenshot(), 'base64'),
+        screenshot: async () => Buffer.from(await driver.takeScreenshot(), 'base64'),
         async download(selector) {
           await driver.findElement(By.css(selector)).click();
           return takeDownload(home);
