@@ -7,7 +7,8 @@
 # Release builds of g++ and clang, the Debian package: built with
 # Debian's compiler flags, checked by lintian, installed, run and removed,
 # and the WebAssembly build: the core's tests under Node.js and the web
-# page in chromium. Warnings are errors here (BANDGAP_WERROR).
+# page in chromium, Firefox and WebKit. Warnings are errors here
+# (BANDGAP_WERROR).
 set -eu
 cd "$(dirname "$0")/.."
 tools/install-deps.sh test
@@ -88,7 +89,7 @@ echo "== Debian package"
 BANDGAP_JOBS=$jobs tools/package.sh -DBANDGAP_WERROR=ON
 tools/test-package.sh build-deb/bandgap_*.deb
 
-echo "== WebAssembly: the core's tests under Node.js, the page in chromium"
+echo "== WebAssembly: the core's tests under Node.js, the page in three engines"
 BANDGAP_JOBS=$jobs tools/build-web.sh test -DBANDGAP_WERROR=ON
 ctest --test-dir build-web -j "$jobs" --output-on-failure --timeout 300
 node build-web/tests/dialogue_screens.js >build-web/screens.txt

@@ -222,18 +222,23 @@ async function launchWebKit({ deviceScaleFactor = 1 } = {}) {
   const driverProcess = spawn('WebKitWebDriver', [`--port=${port}`], {
     env: {
       ...process.env, DISPLAY: xvfb.display, HOME: home,
-      GDK_SCALE: String(deviceScaleFactor), WAYLAND_DISPLAY: '',
+      GDK_SCALE: String(deviceScaleFactor), GDK_BACKEND: 'x11',
     },
     stdio: 'ignore',
   });
   const server = `http://127.0.0.1:${port}`;
-  await poll(() => fetch(`${server}/status`).then((r) => r.ok, () => false),
-    'WebKitWebDriver answering');
   const stop = async () => {
     await stopProcess(driverProcess);
     await xvfb.stop();
     rmSync(home, { recursive: true, force: true });
   };
+  try {
+    await poll(() => fetch(`${server}/status`).then((r) => r.ok, () => false),
+      'WebKitWebDriver answering');
+  } catch (e) {
+    await stop();
+    throw e;
+  }
   let version = 'WebKit';
   return {
     display: xvfb.display,
