@@ -29,8 +29,8 @@ for (const name of kEngines) {
 
     for (const [from, url] of [['disk', fileUrl], ['127.0.0.1', () => server.url]]) {
       test(`from ${from}: the typical road by keys to Eg, its plot and its record`, async (t) => {
-        t.diagnostic(engine.version);
         const page = await engine.open(url());
+        t.diagnostic(engine.version);
         try {
           assert.equal(await page.visible('#save'), false);
           await typicalRoad(page, {
