@@ -16,6 +16,7 @@
   let wakeUp = null;
   let timer = 0;
   let scale = 1;
+  let shown = null;
   let waits = 0;
   let firstPromptMs = null;
   let exitCode = null;
@@ -24,28 +25,19 @@
   let recordWrites = 0;
   let savedWrites = 0;
 
-  // The largest whole number of device pixels per PC pixel that fits.
-  function fittingScale() {
-    const ratio = window.devicePixelRatio || 1;
-    const w = Math.floor(screen.clientWidth * ratio / PC_WIDTH);
-    const h = Math.floor(screen.clientHeight * ratio / PC_HEIGHT);
-    return Math.max(1, Math.min(w, h));
-  }
-
-  // Centred on whole device pixels, so that no PC pixel is smeared. Only a
-  // screen too small for one device pixel per PC pixel gets a smaller,
-  // unsharp picture.
-  function place() {
-    const ratio = window.devicePixelRatio || 1;
-    const roomW = screen.clientWidth * ratio;
-    const roomH = screen.clientHeight * ratio;
-    const shrink = Math.min(1, roomW / canvas.width, roomH / canvas.height);
-    const deviceW = Math.floor(canvas.width * shrink);
-    const deviceH = Math.floor(canvas.height * shrink);
-    canvas.style.width = deviceW / ratio + 'px';
-    canvas.style.height = deviceH / ratio + 'px';
-    canvas.style.left = Math.floor((roomW - deviceW) / 2) / ratio + 'px';
-    canvas.style.top = Math.floor((roomH - deviceH) / 2) / ratio + 'px';
+  // The canvas's factor (device pixels per PC pixel it is drawn at) and its
+  // CSS size and place in the screen's room: see sharp_scale.js.
+  function layoutScreen() {
+    const alignY = parseFloat(getComputedStyle(screen).getPropertyValue('--align-y'));
+    const fit = bandgapSharpFit(screen.getBoundingClientRect(), window.devicePixelRatio || 1,
+      isNaN(alignY) ? 0.5 : alignY);
+    canvas.style.width = fit.width + 'px';
+    canvas.style.height = fit.height + 'px';
+    canvas.style.left = fit.left + 'px';
+    canvas.style.top = fit.top + 'px';
+    canvas.classList.toggle('smooth', fit.smooth);
+    scale = fit.factor;
+    shown = fit;
   }
 
   function wake() {
@@ -87,13 +79,13 @@
   }
 
   Module['bandgapPage'] = {
-    scale: function () { return scale; },
+    // Asked before each drawing: the factor for the room as it is now.
+    scale: function () { layoutScreen(); return scale; },
     show: function (pointer, width, height) {
       if (canvas.width !== width || canvas.height !== height) {
         canvas.width = width;
         canvas.height = height;
       }
-      place();
       const bytes = new Uint8ClampedArray(HEAPU8.buffer, pointer, width * height * 4);
       context.putImageData(new ImageData(bytes, width, height), 0, 0);
     },
@@ -150,17 +142,74 @@
     typing.value = '';
   });
 
-  document.getElementById('touch').addEventListener('click', function (e) {
+  // The device's own keyboard comes up only for the touch row's keyboard
+  // key: a tap on the screen or a button leaves the focus where it was,
+  // while a mouse click gives the typing field the focus that an input
+  // method needs.
+  let lastPointer = 'mouse';
+  addEventListener('pointerdown', function (e) { lastPointer = e.pointerType; }, true);
+  addEventListener('keydown', function () { lastPointer = 'keyboard'; }, true);
+  function focusTypingUnlessTouched() {
+    if (lastPointer !== 'touch' && lastPointer !== 'pen') typing.focus({ preventScroll: true });
+  }
+
+  const touch = document.getElementById('touch');
+  // Break ends the program: a tap only arms it, with a word on the key, and
+  // a second tap while it is armed, or a long press, sends it. Ctrl-C on a
+  // keyboard stays immediate.
+  const breakKey = touch.querySelector('[data-key="Pause"]');
+  const kBreakArmedMs = 1500;
+  const kLongPressMs = 600;
+  let breakArmed = 0;
+  let longPress = 0;
+  let longPressSent = false;
+  function disarmBreak() {
+    clearTimeout(breakArmed);
+    breakArmed = 0;
+    breakKey.classList.remove('armed');
+    breakKey.textContent = 'Break';
+  }
+  function sendBreak() {
+    disarmBreak();
+    keyDown('Pause', '', false, false, false);
+  }
+  breakKey.addEventListener('pointerdown', function () {
+    longPressSent = false;
+    clearTimeout(longPress);
+    longPress = setTimeout(function () { longPressSent = true; sendBreak(); }, kLongPressMs);
+  });
+  for (const type of ['pointerup', 'pointercancel', 'pointerleave']) {
+    breakKey.addEventListener(type, function () { clearTimeout(longPress); });
+  }
+
+  touch.addEventListener('click', function (e) {
     const button = e.target.closest('button');
     if (!button) return;
-    if (button.dataset.key) keyDown(button.dataset.key, '', false, false, false);
-    else typeText(button.dataset.text);
+    if (button === breakKey) {
+      if (longPressSent) longPressSent = false;
+      else if (breakArmed) sendBreak();
+      else {
+        breakKey.classList.add('armed');
+        breakKey.textContent = 'ещё раз?';
+        breakArmed = setTimeout(disarmBreak, kBreakArmedMs);
+      }
+      return;
+    }
+    disarmBreak();
+    if (button.dataset.action === 'keyboard') {
+      // For the rare typed letter: the device's keyboard, and away again.
+      if (document.activeElement === typing) typing.blur();
+      else typing.focus({ preventScroll: true });
+    } else if (button.dataset.key) {
+      keyDown(button.dataset.key, '', false, false, false);
+    } else {
+      typeText(button.dataset.text);
+    }
   });
   // Tapping a touch key keeps the device's keyboard where it was.
-  document.getElementById('touch').addEventListener('mousedown', function (e) {
-    e.preventDefault();
-  });
-  canvas.addEventListener('click', function () { typing.focus({ preventScroll: true }); });
+  touch.addEventListener('mousedown', function (e) { e.preventDefault(); });
+  touch.addEventListener('contextmenu', function (e) { e.preventDefault(); });
+  canvas.addEventListener('click', focusTypingUnlessTouched);
 
   // Local time as the file's name shows it: 2026-12-22-0930.
   function stamp(date) {
@@ -186,7 +235,7 @@
     link.remove();
     setTimeout(function () { URL.revokeObjectURL(link.href); }, 60000);
     savedWrites = recordWrites;
-    typing.focus({ preventScroll: true });
+    focusTypingUnlessTouched();
   });
   // Closing or reloading the page loses what was not downloaded: the
   // browser asks first.
@@ -196,20 +245,28 @@
   again.addEventListener('click', function () {
     Module['_bandgap_new_session']();
     wake();
-    typing.focus({ preventScroll: true });
+    focusTypingUnlessTouched();
   });
 
-  addEventListener('resize', function () {
-    const fitting = fittingScale();
-    if (fitting !== scale) {
-      scale = fitting;
+  // The room changes with the window, the rotation, the browser's zoom, the
+  // touch row or a button appearing: the canvas is fitted again, and drawn
+  // again where its factor changed.
+  function roomChanged() {
+    layoutScreen();
+    if (scale !== canvas.width / PC_WIDTH && Module['calledRun']) {
       Module['_bandgap_invalidate']();
       wake();
-    } else {
-      place();
     }
-  });
-  scale = fittingScale();
+  }
+  new ResizeObserver(roomChanged).observe(screen);
+  addEventListener('resize', roomChanged);
+  // The zoom and a move to another display change the density, sometimes
+  // without any change of the room in CSS pixels.
+  (function watchDensity() {
+    matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)')
+      .addEventListener('change', function () { roomChanged(); watchDensity(); }, { once: true });
+  })();
+  layoutScreen();
   if (!matchMedia('(hover: none) and (pointer: coarse)').matches) {
     typing.focus({ preventScroll: true });
   }
@@ -228,6 +285,9 @@
       get exitCode() { return exitCode; },
       get unsavedRecord() { return recordWrites !== savedWrites; },
       get scale() { return scale; },
+      // How the canvas fits its room: the factor drawn, whether the browser
+      // shrinks it smoothly, and device pixels per PC pixel shown.
+      get fit() { return shown && { factor: shown.factor, smooth: shown.smooth, devicePerPcPixel: shown.devicePerPcPixel }; },
     }),
   });
 })();
