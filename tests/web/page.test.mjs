@@ -250,15 +250,15 @@ test('a touch device: the row of keys under the screen, the screen across its wi
     hasTouch: true, isMobile: true,
   });
   assert.equal(await page.locator('#touch').isVisible(), true);
-  // 1081 device pixels across: drawn at x2 and shrunk smoothly to fill them.
+  // All 1081 device pixels across, one canvas pixel each.
   const { width, cssWidth, smooth } = await page.evaluate(() => ({
     width: document.getElementById('canvas').width,
     cssWidth: document.getElementById('canvas').getBoundingClientRect().width,
     smooth: window.bandgapTest.fit.smooth,
   }));
-  assert.equal(width, 1280);
+  assert.equal(width, 1081);
   assert.equal(smooth, true);
-  assert.ok(cssWidth > 411, `${cssWidth} of 412`);
+  assert.ok(Math.abs(cssWidth * 2.625 - width) < 0.1, `${cssWidth} CSS px`);
 
   const tap = (label) => page.locator('#touch button', { hasText: label }).first().tap();
   await tap('1');

@@ -9,7 +9,6 @@
   const ending = document.getElementById('ending');
   const again = document.getElementById('again');
   const save = document.getElementById('save');
-  const context = canvas.getContext('2d', { alpha: false });
   const PC_WIDTH = 640;
   const PC_HEIGHT = 480;
 
@@ -25,8 +24,8 @@
   let recordWrites = 0;
   let savedWrites = 0;
 
-  // The canvas's factor (device pixels per PC pixel it is drawn at) and its
-  // CSS size and place in the screen's room: see sharp_scale.js.
+  // The canvas's size and place in the screen's room, one canvas pixel per
+  // device pixel: see sharp_scale.js.
   function layoutScreen() {
     const alignY = parseFloat(getComputedStyle(screen).getPropertyValue('--align-y'));
     const fit = bandgapSharpFit(screen.getBoundingClientRect(), window.devicePixelRatio || 1,
@@ -35,10 +34,11 @@
     canvas.style.height = fit.height + 'px';
     canvas.style.left = fit.left + 'px';
     canvas.style.top = fit.top + 'px';
-    canvas.classList.toggle('smooth', fit.smooth);
     scale = fit.factor;
     shown = fit;
   }
+  const paint = BandgapSharpPainter(canvas);
+  let picture = null;  // the program's last picture, 640 x 480 RGBA
 
   function wake() {
     if (wakeUp === null) return;
@@ -79,15 +79,13 @@
   }
 
   Module['bandgapPage'] = {
-    // Asked before each drawing: the factor for the room as it is now.
-    scale: function () { layoutScreen(); return scale; },
+    // The program draws its PC pixels one to one; the page scales them to
+    // the room, and again whenever the room changes, without the program.
+    scale: function () { return 1; },
     show: function (pointer, width, height) {
-      if (canvas.width !== width || canvas.height !== height) {
-        canvas.width = width;
-        canvas.height = height;
-      }
-      const bytes = new Uint8ClampedArray(HEAPU8.buffer, pointer, width * height * 4);
-      context.putImageData(new ImageData(bytes, width, height), 0, 0);
+      picture = new Uint32Array(HEAPU8.buffer, pointer, width * height).slice();
+      layoutScreen();
+      paint(picture, shown);
     },
     wait: function (milliseconds) {
       return new Promise(function (resolve) {
@@ -253,10 +251,7 @@
   // again where its factor changed.
   function roomChanged() {
     layoutScreen();
-    if (scale !== canvas.width / PC_WIDTH && Module['calledRun']) {
-      Module['_bandgap_invalidate']();
-      wake();
-    }
+    if (picture) paint(picture, shown);
   }
   new ResizeObserver(roomChanged).observe(screen);
   addEventListener('resize', roomChanged);
@@ -285,9 +280,13 @@
       get exitCode() { return exitCode; },
       get unsavedRecord() { return recordWrites !== savedWrites; },
       get scale() { return scale; },
-      // How the canvas fits its room: the factor drawn, whether the browser
-      // shrinks it smoothly, and device pixels per PC pixel shown.
-      get fit() { return shown && { factor: shown.factor, smooth: shown.smooth, devicePerPcPixel: shown.devicePerPcPixel }; },
+      // How the canvas fits its room: device pixels per PC pixel, whether
+      // that lies between whole numbers (edges blended), the whole factor
+      // at or above it.
+      get fit() {
+        return shown && { factor: shown.factor, smooth: shown.smooth,
+          devicePerPcPixel: shown.devicePerPcPixel };
+      },
     }),
   });
 })();

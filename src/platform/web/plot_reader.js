@@ -30,14 +30,12 @@
   const crossY = figure.querySelector('.plot-cross-y');
   const readout = figure.querySelector('.plot-readout');
   const pinList = figure.querySelector('.plot-pins');
-  const context = image.getContext('2d', { alpha: false });
   const style = document.createElement('style');
   style.textContent =
     '#plot-copy { margin: 0; min-width: 0; min-height: 0; flex-direction: column; }' +
     '#plot-copy .plot-copy-box { position: relative; flex: 1 1 0; min-height: 60px; overflow: hidden; }' +
     '#plot-copy canvas { position: absolute; image-rendering: pixelated;' +
     ' image-rendering: crisp-edges; touch-action: none; cursor: crosshair; }' +
-    '#plot-copy canvas.smooth { image-rendering: auto; }' +
     '#plot-copy .plot-cross { position: absolute; background: rgba(255, 255, 85, 0.75);' +
     ' pointer-events: none; }' +
     '#plot-copy .plot-readout, #plot-copy .plot-pins { margin: 0; padding: 0 8px;' +
@@ -52,7 +50,6 @@
   let picture = null;
   let fit = null;
   let pins = [];  // [{ x, y }] in PC pixels, the oldest first
-  let drawn = 0;  // the factor the copy's canvas holds
 
   // In phone landscape the copy takes the key row's place on request.
   const toggle = document.createElement('button');
@@ -73,29 +70,7 @@
   }
   function describe(v) { return '1/T = ' + v.invT + ' 1/K, ln G = ' + v.lnG; }
 
-  // Draws the kept picture at the copy's whole factor, by nearest neighbour.
-  function draw() {
-    if (!picture || !fit) return;
-    const k = fit.factor;
-    if (image.width !== PC_WIDTH * k) {
-      image.width = PC_WIDTH * k;
-      image.height = PC_HEIGHT * k;
-    }
-    const out = context.createImageData(PC_WIDTH * k, PC_HEIGHT * k);
-    const source = new Uint32Array(picture.data.buffer);
-    const target = new Uint32Array(out.data.buffer);
-    const width = PC_WIDTH * k;
-    for (let y = 0; y < PC_HEIGHT; ++y) {
-      const line = y * k * width;
-      for (let x = 0; x < PC_WIDTH; ++x) {
-        const c = source[y * PC_WIDTH + x];
-        for (let i = 0; i < k; ++i) target[line + x * k + i] = c;
-      }
-      for (let i = 1; i < k; ++i) target.copyWithin(line + i * width, line, line + width);
-    }
-    context.putImageData(out, 0, 0);
-    drawn = k;
-  }
+  const paint = BandgapSharpPainter(image);
 
   function layout() {
     if (!picture) return;
@@ -106,8 +81,7 @@
     image.style.height = fit.height + 'px';
     image.style.left = fit.left + 'px';
     image.style.top = fit.top + 'px';
-    image.classList.toggle('smooth', fit.smooth);
-    if (drawn !== fit.factor) draw();
+    paint(picture, fit);
     showPins();
   }
   new ResizeObserver(layout).observe(box);
@@ -180,19 +154,9 @@
   });
 
   function keep(pointer, width, height) {
-    // One sample per PC pixel of the canvas's whole-factor picture.
-    const k = width / PC_WIDTH;
-    const canvasPixels = new Uint32Array(HEAPU8.buffer, pointer, width * height);
-    const copy = new ImageData(PC_WIDTH, PC_HEIGHT);
-    const copyPixels = new Uint32Array(copy.data.buffer);
-    for (let y = 0; y < PC_HEIGHT; ++y) {
-      for (let x = 0; x < PC_WIDTH; ++x) {
-        copyPixels[y * PC_WIDTH + x] = canvasPixels[y * k * width + x * k];
-      }
-    }
+    if (width !== PC_WIDTH || height !== PC_HEIGHT) return;
     const first = picture === null;
-    picture = copy;
-    drawn = 0;
+    picture = new Uint32Array(HEAPU8.buffer, pointer, width * height).slice();
     if (first) {
       pins = [];
       document.body.classList.add('with-copy');
@@ -204,7 +168,6 @@
     if (!picture) return;
     picture = null;
     fit = null;
-    drawn = 0;
     pins = [];
     showPins();
     hideCross();

@@ -1,12 +1,15 @@
 // How a 640 x 480 picture fills a box sharply at any density (page.js's
 // screen and plot_reader.js's copy of the plot share it). Where a whole
-// number of device pixels per PC pixel fills the box, the picture is drawn
-// at that factor and shown as it is. Where the fit lies between whole
-// factors, the picture is drawn by nearest neighbour at the next whole
-// factor and the browser shrinks it smoothly to the fit: every PC pixel
-// keeps one width and only its edges are blended ("sharp bilinear"). A
-// whole-factor picture is never shrunk by nearest neighbour, which would
-// drop rows and columns.
+// number of device pixels per PC pixel fills the box, each PC pixel
+// becomes that many device pixels. Where the fit lies between whole
+// factors, each PC pixel covers the same fractional span of device pixels
+// and a device pixel on the border of two takes their colours by the share
+// it covers ("sharp bilinear", as the next whole factor shrunk by area
+// would give): every PC pixel keeps one width and only its edges are
+// blended. The canvas holds one pixel per device pixel, so the browser
+// scales nothing: its own smoothing blurs strokes by different amounts
+// once it shrinks by more than a little, and a nearest-neighbour shrink
+// drops rows and columns.
 var bandgapSharpFit = (function () {
   const PC_WIDTH = 640;
   const PC_HEIGHT = 480;
@@ -16,25 +19,29 @@ var bandgapSharpFit = (function () {
 
   // `box` is the room's client rectangle (CSS px), `ratio` the device pixel
   // ratio, `alignY` where the picture sits from the top (0) to the bottom
-  // (1); it is centred across. Returns the factor to draw at, whether the
-  // browser shrinks it (smooth), and the picture's CSS size and place in
-  // the box, on whole device pixels of the page.
+  // (1); it is centred across. Returns the device pixels per PC pixel,
+  // whether that lies between whole numbers (smooth) and the whole factor
+  // at or above it, the picture's size in device pixels, and its CSS size
+  // and place in the box, on whole device pixels of the page.
   return function (box, ratio, alignY) {
-    const roomW = box.width * ratio;
-    const roomH = box.height * ratio;
+    // The whole device pixels inside the room.
+    const x0 = Math.ceil(box.left * ratio - 0.001);
+    const y0 = Math.ceil(box.top * ratio - 0.001);
+    const roomW = Math.max(0, Math.floor((box.left + box.width) * ratio + 0.001) - x0);
+    const roomH = Math.max(0, Math.floor((box.top + box.height) * ratio + 0.001) - y0);
     const fit = Math.min(roomW / PC_WIDTH, roomH / PC_HEIGHT);
     const whole = Math.floor(fit);
     const smooth = !(whole >= 1 && whole >= fit * kWholeFills);
     const shown = smooth ? fit : whole;
     const deviceW = Math.max(1, Math.floor(PC_WIDTH * shown));
     const deviceH = Math.max(1, Math.floor(PC_HEIGHT * shown));
-    const originX = box.left * ratio;
-    const originY = box.top * ratio;
-    const x = Math.max(0, Math.round(originX + (roomW - deviceW) / 2) - originX);
-    const y = Math.max(0, Math.round(originY + (roomH - deviceH) * alignY) - originY);
+    const x = x0 + Math.floor((roomW - deviceW) / 2) - box.left * ratio;
+    const y = y0 + Math.floor((roomH - deviceH) * alignY) - box.top * ratio;
     return {
       factor: smooth ? Math.max(1, Math.ceil(fit)) : whole,
       smooth: smooth,
+      deviceWidth: deviceW,
+      deviceHeight: deviceH,
       devicePerPcPixel: shown,
       width: deviceW / ratio,
       height: deviceH / ratio,
@@ -43,3 +50,98 @@ var bandgapSharpFit = (function () {
     };
   };
 })();
+
+// Paints 640 x 480 RGBA pictures into `canvas` as `fit` (from
+// bandgapSharpFit) places them. Only the device rows whose PC rows changed
+// since the last picture are painted again, so that a blinking cursor
+// costs a few rows.
+function BandgapSharpPainter(canvas) {
+  const PC_WIDTH = 640;
+  const PC_HEIGHT = 480;
+  const context = canvas.getContext('2d', { alpha: false });
+  let last = null;  // the picture painted last
+  let image = null;
+  let columns = null;  // per device column: first PC column, its share, second
+  let rows = null;
+  let shape = '';
+
+  // The PC pixels a device pixel of `count` covers at `scale` device pixels
+  // per PC pixel: [first, share of first (0..1), second] for each.
+  function spans(count, pcCount, scale) {
+    const out = new Float64Array(count * 3);
+    for (let d = 0; d < count; ++d) {
+      let first = Math.min(pcCount - 1, Math.floor(d / scale));
+      let share = 1;
+      if (scale >= 1) {
+        const border = (first + 1) * scale;  // where the next PC pixel starts
+        if (border < d + 1 && first + 1 < pcCount) share = Math.min(1, border - d);
+      } else {
+        first = Math.min(pcCount - 1, Math.floor((d + 0.5) / scale));
+      }
+      out[d * 3] = first;
+      out[d * 3 + 1] = share;
+      out[d * 3 + 2] = Math.min(pcCount - 1, first + 1);
+    }
+    return out;
+  }
+
+  return function paint(picture, fit) {
+    const width = fit.deviceWidth;
+    const height = fit.deviceHeight;
+    const key = width + 'x' + height;
+    let changed = null;  // PC rows that differ from the last picture
+    if (key !== shape || !last) {
+      shape = key;
+      canvas.width = width;
+      canvas.height = height;
+      image = context.createImageData(width, height);
+      columns = spans(width, PC_WIDTH, width / PC_WIDTH);
+      rows = spans(height, PC_HEIGHT, height / PC_HEIGHT);
+      last = new Uint32Array(PC_WIDTH * PC_HEIGHT);
+    } else {
+      changed = new Uint8Array(PC_HEIGHT);
+      for (let y = 0; y < PC_HEIGHT; ++y) {
+        for (let x = y * PC_WIDTH, end = x + PC_WIDTH; x < end; ++x) {
+          if (picture[x] !== last[x]) { changed[y] = 1; break; }
+        }
+      }
+    }
+    const source = new Uint8Array(picture.buffer, picture.byteOffset, PC_WIDTH * PC_HEIGHT * 4);
+    const out = image.data;
+    let top = height;
+    let bottom = 0;
+    for (let d = 0; d < height; ++d) {
+      const r0 = rows[d * 3];
+      const v0 = rows[d * 3 + 1];
+      const r1 = rows[d * 3 + 2];
+      if (changed && !changed[r0] && !(v0 < 1 && changed[r1])) continue;
+      top = Math.min(top, d);
+      bottom = d + 1;
+      const v1 = 1 - v0;
+      for (let x = 0; x < width; ++x) {
+        const c0 = columns[x * 3];
+        const w0 = columns[x * 3 + 1];
+        const c1 = columns[x * 3 + 2];
+        const w1 = 1 - w0;
+        const a = (r0 * PC_WIDTH + c0) * 4;
+        const o = (d * width + x) * 4;
+        if (w0 === 1 && v0 === 1) {
+          out[o] = source[a];
+          out[o + 1] = source[a + 1];
+          out[o + 2] = source[a + 2];
+        } else {
+          const b = (r0 * PC_WIDTH + c1) * 4;
+          const c = (r1 * PC_WIDTH + c0) * 4;
+          const e = (r1 * PC_WIDTH + c1) * 4;
+          for (let k = 0; k < 3; ++k) {
+            out[o + k] = Math.round(v0 * (w0 * source[a + k] + w1 * source[b + k]) +
+              v1 * (w0 * source[c + k] + w1 * source[e + k]));
+          }
+        }
+        out[o + 3] = 255;
+      }
+    }
+    last.set(picture);
+    if (bottom > top) context.putImageData(image, 0, 0, 0, top, width, bottom - top);
+  };
+}
