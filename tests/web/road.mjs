@@ -45,7 +45,7 @@ export async function roadToPlot(page) {
 export async function roadFromPlot(page, between = async () => {}) {
   const steps = [
     ['plot', 'Escape', [5, '    рассчитывать ширину запрещенной зоны:  Да-y, Нет-n ?']],
-    ['question', 'y', [2, '  Введите значение ln1']],
+    ['question', 'y\n', [2, '  Введите значение ln1']],
     ['ln1', '9.6\n', [4, '  Введите значение 1/T1']],
     ['1/T1', '0.0029\n', [4, ' если вы уверены в набранном числе ДА-Y,Нет-N']],
     ['sure1', 'Y', [6, '  Введите значение ln2']],
