@@ -3,7 +3,7 @@
 // zoom, the save button appearing.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { decodePng, kPalette, launchBrowser, readGoldenPlot, servePage, typeLine,
+import { decodePng, kPalette, launchBrowser, readGoldenPlot, rows, servePage, typeLine,
   waitFor, waitForRow } from './support.mjs';
 import { kCurrentPrompt, roadToPlot } from './road.mjs';
 
@@ -170,4 +170,105 @@ test('the screen fills its room, sharp, in every room', async (t) => {
     assert.deepEqual(errors, []);
     await close();
   }
+});
+
+test('the screen is fitted again when the room changes: the save button, the window, the zoom', async () => {
+  const { page, errors, close } = await openRoom(
+    { name: 'window', width: 1300, height: 1000, ratio: 1, touch: false });
+  // x2 fills this room: the PC pixels are shown whole.
+  let fit = await fitOf(page, '#canvas', '#screen');
+  assertFills(fit, 'before the button');
+  assert.deepEqual(fit.canvas, [1280, 960]);
+  // The run begins, the button appears and takes height: x2 no longer fits,
+  // and the picture follows the room instead of being shrunk by the browser.
+  await typeLine(page, '5');
+  await waitFor(page, () => !document.getElementById('save').hidden);
+  await waitFor(page, () => document.getElementById('canvas').width !== 1280);
+  fit = await fitOf(page, '#canvas', '#screen');
+  assertFills(fit, 'with the button');
+  assert.ok(fit.canvas[1] < 960 && fit.canvas[1] > 900, JSON.stringify(fit));
+  await page.setViewportSize({ width: 900, height: 700 });
+  await waitFor(page, () => document.getElementById('canvas').width < 900);
+  assertFills(await fitOf(page, '#canvas', '#screen'), 'a smaller window');
+  // Ctrl+plus: the same window in fewer, larger CSS pixels.
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Emulation.setDeviceMetricsOverride',
+    { width: 720, height: 560, deviceScaleFactor: 1.25, mobile: false });
+  await waitFor(page, () => devicePixelRatio === 1.25);
+  fit = await fitOf(page, '#canvas', '#screen');
+  assertFills(fit, 'zoomed');
+  assert.equal(fit.ratio, 1.25);
+  assert.deepEqual(errors, []);
+  await close();
+});
+
+test('the touch row under the thumb: key sizes, Esc far from Enter, Break asks twice', async () => {
+  for (const room of kRooms.filter((r) => r.touch)) {
+    const { page, errors, close } = await openRoom(room);
+    const keys = await page.locator('#touch button').evaluateAll((buttons) => buttons.map((b) => {
+      const r = b.getBoundingClientRect();
+      return { label: b.textContent, x: r.x + r.width / 2, y: r.y + r.height / 2,
+        width: r.width, height: r.height, background: getComputedStyle(b).backgroundColor };
+    }));
+    assert.equal(keys.length, 19);
+    for (const key of keys) {
+      assert.ok(key.height >= 44, `${room.name}: ${key.label} ${key.height} px high`);
+      assert.ok(key.width >= 30, `${room.name}: ${key.label} ${key.width} px wide`);
+    }
+    const esc = keys.find((k) => k.label === 'Esc');
+    const enter = keys.find((k) => k.label === 'Enter');
+    assert.ok(Math.hypot(esc.x - enter.x, esc.y - enter.y) >= 150, `${room.name}: Esc near Enter`);
+    assert.notEqual(esc.background, enter.background);
+    assert.deepEqual(errors, []);
+    await close();
+  }
+
+  const { page, errors, close } = await openRoom(kRooms[0]);
+  const breakKey = page.locator('#touch [data-key="Pause"]');
+  await page.locator('#touch [data-text="7"]').tap();
+  await waitForRow(page, 3, '7');
+  // One tap only asks, and the question passes.
+  await breakKey.tap();
+  assert.equal(await breakKey.textContent(), 'ещё раз?');
+  await waitFor(page, () => document.querySelector('#touch [data-key="Pause"]').textContent === 'Break');
+  assert.equal(await page.evaluate(() => window.bandgapTest.exitCode), null);
+  assert.equal((await rows(page))[2], '7');
+  // A long press sends it.
+  const box = await breakKey.boundingBox();
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart',
+    touchPoints: [{ x: box.x + box.width / 2, y: box.y + box.height / 2 }] });
+  await waitFor(page, () => window.bandgapTest.exitCode === 255);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  assert.equal((await rows(page))[2], '7^C');
+  assert.deepEqual(errors, []);
+  await close();
+});
+
+test('taps on the screen and the buttons leave the typing field alone; the keyboard key takes it', async () => {
+  const { page, errors, close } = await openRoom(kRooms[0]);
+  const focused = () => page.evaluate(() => document.activeElement === document.getElementById('typing'));
+  const tapKey = (text) => page.locator('#touch button', { hasText: text }).first().tap();
+  assert.equal(await focused(), false);
+  await page.locator('#canvas').tap();
+  assert.equal(await focused(), false);
+  await tapKey('5');
+  await tapKey('Enter');
+  await waitFor(page, () => !document.getElementById('save').hidden);
+  const [download] = await Promise.all([page.waitForEvent('download'), page.locator('#save').tap()]);
+  await download.path();
+  assert.equal(await focused(), false);
+  await tapKey('Break');
+  await tapKey('ещё раз?');
+  await waitFor(page, () => window.bandgapTest.exitCode === 255);
+  await page.locator('#again').tap();
+  await waitForRow(page, 2, kCurrentPrompt);
+  assert.equal(await focused(), false);
+  // The keyboard key, for the rare letter, and away again.
+  await tapKey('Абв');
+  assert.equal(await focused(), true);
+  await tapKey('Абв');
+  assert.equal(await focused(), false);
+  assert.deepEqual(errors, []);
+  await close();
 });
