@@ -79,9 +79,8 @@
   }
 
   Module['bandgapPage'] = {
-    // The program draws its PC pixels one to one; the page scales them to
+    // The program's picture, one pixel per PC pixel: the page scales it to
     // the room, and again whenever the room changes, without the program.
-    scale: function () { return 1; },
     show: function (pointer, width, height) {
       picture = new Uint32Array(HEAPU8.buffer, pointer, width * height).slice();
       layoutScreen();
