@@ -106,8 +106,15 @@ function BandgapSharpPainter(canvas) {
         }
       }
     }
-    const source = new Uint8Array(picture.buffer, picture.byteOffset, PC_WIDTH * PC_HEIGHT * 4);
-    const out = image.data;
+    const out = new Uint32Array(image.data.buffer);
+    // Four bytes a pixel, red first; alpha stays opaque.
+    const mix = function (p, q, wp) {
+      const wq = 1 - wp;
+      return (0xFF000000 |
+        (Math.round((p >>> 16 & 255) * wp + (q >>> 16 & 255) * wq) << 16) |
+        (Math.round((p >>> 8 & 255) * wp + (q >>> 8 & 255) * wq) << 8) |
+        Math.round((p & 255) * wp + (q & 255) * wq)) >>> 0;
+    };
     let top = height;
     let bottom = 0;
     for (let d = 0; d < height; ++d) {
@@ -117,28 +124,26 @@ function BandgapSharpPainter(canvas) {
       if (changed && !changed[r0] && !(v0 < 1 && changed[r1])) continue;
       top = Math.min(top, d);
       bottom = d + 1;
-      const v1 = 1 - v0;
-      for (let x = 0; x < width; ++x) {
+      const line0 = r0 * PC_WIDTH;
+      const line1 = r1 * PC_WIDTH;
+      let o = d * width;
+      for (let x = 0; x < width; ++x, ++o) {
         const c0 = columns[x * 3];
         const w0 = columns[x * 3 + 1];
         const c1 = columns[x * 3 + 2];
-        const w1 = 1 - w0;
-        const a = (r0 * PC_WIDTH + c0) * 4;
-        const o = (d * width + x) * 4;
-        if (w0 === 1 && v0 === 1) {
-          out[o] = source[a];
-          out[o + 1] = source[a + 1];
-          out[o + 2] = source[a + 2];
+        const p00 = picture[line0 + c0];
+        // Most pixels lie inside one PC pixel, or among PC pixels of one
+        // colour.
+        const across = w0 === 1 ? p00 : p00 === picture[line0 + c1] ? p00 :
+          mix(p00, picture[line0 + c1], w0);
+        if (v0 === 1) {
+          out[o] = across;
         } else {
-          const b = (r0 * PC_WIDTH + c1) * 4;
-          const c = (r1 * PC_WIDTH + c0) * 4;
-          const e = (r1 * PC_WIDTH + c1) * 4;
-          for (let k = 0; k < 3; ++k) {
-            out[o + k] = Math.round(v0 * (w0 * source[a + k] + w1 * source[b + k]) +
-              v1 * (w0 * source[c + k] + w1 * source[e + k]));
-          }
+          const p10 = picture[line1 + c0];
+          const below = w0 === 1 ? p10 : p10 === picture[line1 + c1] ? p10 :
+            mix(p10, picture[line1 + c1], w0);
+          out[o] = across === below ? across : mix(across, below, v0);
         }
-        out[o + 3] = 255;
       }
     }
     last.set(picture);
