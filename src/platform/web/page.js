@@ -9,8 +9,6 @@
   const ending = document.getElementById('ending');
   const again = document.getElementById('again');
   const save = document.getElementById('save');
-  const PC_WIDTH = 640;
-  const PC_HEIGHT = 480;
 
   let wakeUp = null;
   let timer = 0;
@@ -246,8 +244,8 @@
   });
 
   // The room changes with the window, the rotation, the browser's zoom, the
-  // touch row or a button appearing: the canvas is fitted again, and drawn
-  // again where its factor changed.
+  // touch row or a button appearing: the canvas is fitted and painted
+  // again.
   function roomChanged() {
     layoutScreen();
     if (picture) paint(picture, shown);
@@ -278,6 +276,7 @@
       get firstPromptMs() { return firstPromptMs; },
       get exitCode() { return exitCode; },
       get unsavedRecord() { return recordWrites !== savedWrites; },
+      // The whole factor at or above the device pixels per PC pixel.
       get scale() { return scale; },
       // How the canvas fits its room: device pixels per PC pixel, whether
       // that lies between whole numbers (edges blended), the whole factor

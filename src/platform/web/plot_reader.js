@@ -55,9 +55,11 @@
   const toggle = document.createElement('button');
   toggle.id = 'copy-toggle';
   toggle.textContent = 'График';
+  toggle.setAttribute('aria-pressed', 'false');
   toggle.addEventListener('click', function () {
     const open = document.body.classList.toggle('copy-open');
     toggle.textContent = open ? 'Клавиши' : 'График';
+    toggle.setAttribute('aria-pressed', String(open));
   });
   const actions = document.getElementById('actions');
   if (actions) actions.appendChild(toggle);
@@ -173,6 +175,7 @@
     hideCross();
     document.body.classList.remove('with-copy', 'copy-open');
     toggle.textContent = 'График';
+    toggle.setAttribute('aria-pressed', 'false');
   }
 
   // Every picture the program shows passes here: the plot is kept, and the
