@@ -13,8 +13,8 @@
 var bandgapSharpFit = (function () {
   const PC_WIDTH = 640;
   const PC_HEIGHT = 480;
-  // A whole factor that leaves at most this share of the fit unused still
-  // counts as filling the box: the exact picture is worth those few pixels.
+  // A whole factor that reaches this share of the fit still counts as
+  // filling the box: the exact picture is worth those few pixels.
   const kWholeFills = 0.97;
 
   // `box` is the room's client rectangle (CSS px), `ratio` the device pixel
