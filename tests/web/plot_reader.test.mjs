@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { decodePng, kPalette, launchBrowser, readGoldenPlot, rows, servePage,
   waitFor, waitForRow } from './support.mjs';
-import { kCurrentPrompt, roadFromPlot, roadToPlot } from './road.mjs';
+import { kCurrentPrompt, kRepeatQuestion, roadFromPlot, roadToPlot } from './road.mjs';
 
 let browser;
 let server;
@@ -191,4 +191,32 @@ test('the exercise is the same with and without the copy in use', async () => {
     await close();
   }
   assert.deepEqual(screens[1], screens[0]);
+});
+
+test('the copy goes with its run: at the repeat question when no evaluation is wanted, at a new session after Ctrl-C', async () => {
+  const { page, errors, close } = await openPage();
+  const copyShown = () => page.locator('#plot-copy').isVisible();
+  await roadToPlot(page);
+  await page.keyboard.press('Escape');
+  await waitForRow(page, 5, '    рассчитывать ширину запрещенной зоны:  Да-y, Нет-n ?');
+  assert.equal(await copyShown(), true);
+  await page.keyboard.type('n');
+  await page.keyboard.press('Enter');
+  await waitForRow(page, 1, kRepeatQuestion);
+  assert.equal(await copyShown(), false);
+
+  await page.keyboard.press('Enter');
+  await waitForRow(page, 2, kCurrentPrompt);
+  await roadToPlot(page);
+  await page.keyboard.press('Escape');
+  await waitForRow(page, 5, '    рассчитывать ширину запрещенной зоны:  Да-y, Нет-n ?');
+  await page.keyboard.press('Control+c');
+  await waitFor(page, () => window.bandgapTest.exitCode === 255);
+  // The last screen stays, and the plot with it.
+  assert.equal(await copyShown(), true);
+  await page.locator('#again').click();
+  await waitForRow(page, 2, kCurrentPrompt);
+  assert.equal(await copyShown(), false);
+  assert.deepEqual(errors, []);
+  await close();
 });
