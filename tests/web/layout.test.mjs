@@ -91,9 +91,10 @@ function assertFills(fit, what) {
 // ink there, are measured, so that no other stroke's ink is counted.
 function strokeErrors(shot, fit) {
   const golden = readGoldenPlot();
-  const f = fit.canvas[0] / 640;
-  const left = fit.box.x * fit.ratio;
-  const top = fit.box.y * fit.ratio;
+  const fx = fit.canvas[0] / 640;
+  const fy = fit.canvas[1] / 480;
+  const left = Math.round(fit.box.x * fit.ratio);
+  const top = Math.round(fit.box.y * fit.ratio);
   const ink = (c) => c !== 0;
   const errors = [];
   for (const across of [true, false]) {
@@ -113,7 +114,8 @@ function strokeErrors(shot, fit) {
         if (!same) continue;
         const colour = kPalette[at(line, i)];
         const channel = colour.indexOf(Math.max(...colour));
-        const middle = Math.floor((across ? top : left) + (line + 0.5) * f);
+        const [f, g] = across ? [fx, fy] : [fy, fx];
+        const middle = Math.floor((across ? top : left) + (line + 0.5) * g);
         const from = Math.floor((across ? left : top) + (i - 1) * f);
         const to = Math.ceil((across ? left : top) + (end + 1) * f);
         let sum = 0;
