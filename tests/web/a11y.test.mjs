@@ -315,9 +315,10 @@ test('on a touch device Tab reaches the row of keys, which still type', async ()
   });
   await page.evaluate(() => document.getElementById('typing').focus());
   assert.deepEqual(ids(await focusRound(page, 'Tab')), [
-    'Esc', 'Enter', '⌫', '0', '1', '2', '3', '4', '5', '6', '7', '8', '9', '.', '−', 'y', 'n',
-    'Break', 'typing']);
+    'Esc', 'Break', 'Абв', '−', '⌫', '1', '2', '3', '4', '5', '6', '7', '8', '9', '0', 'y', 'n',
+    '.', 'Enter', 'typing']);
   // Space on the focused key "n" is that key.
+  await page.keyboard.press('Shift+Tab');
   await page.keyboard.press('Shift+Tab');
   await page.keyboard.press('Shift+Tab');
   assert.equal(await page.evaluate(() => document.activeElement.textContent), 'n');

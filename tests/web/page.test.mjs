@@ -100,7 +100,9 @@ function tableLines(shownRows) {
 }
 
 test('the typical road by keyboard, from the current to Eg and Esc', async () => {
-  const { page, errors, close } = await openPage(server.url);
+  // Wide enough for the plot's copy beside the screen at one whole factor.
+  const { page, errors, close } = await openPage(server.url,
+    { viewport: { width: 1300, height: 900 } });
   // Nothing to save before a run has begun.
   assert.equal(await page.locator('#save').isVisible(), false);
   await typeLine(page, '5');
@@ -245,19 +247,21 @@ test('Ctrl-C from the keyboard ends the program with ^C', async () => {
   await close();
 });
 
-test('a touch device: the row of keys under the screen, sharp whole pixels', async () => {
+test('a touch device: the row of keys under the screen, the screen across its width', async () => {
   const { page, errors, close } = await openPage(server.url, {
     viewport: { width: 412, height: 780 }, deviceScaleFactor: 2.625,
     hasTouch: true, isMobile: true,
   });
   assert.equal(await page.locator('#touch').isVisible(), true);
-  const { width, cssWidth, ratio } = await page.evaluate(() => ({
+  // All 1081 device pixels across, one canvas pixel each.
+  const { width, cssWidth, smooth } = await page.evaluate(() => ({
     width: document.getElementById('canvas').width,
     cssWidth: document.getElementById('canvas').getBoundingClientRect().width,
-    ratio: devicePixelRatio,
+    smooth: window.bandgapTest.fit.smooth,
   }));
-  assert.equal(width % 640, 0);
-  assert.ok(Math.abs(cssWidth * ratio - width) < 0.5, `${cssWidth} x ${ratio} vs ${width}`);
+  assert.equal(width, 1081);
+  assert.equal(smooth, true);
+  assert.ok(Math.abs(cssWidth * 2.625 - width) < 0.1, `${cssWidth} CSS px`);
 
   const tap = (label) => page.locator('#touch button', { hasText: label }).first().tap();
   await tap('1');
@@ -273,7 +277,9 @@ test('a touch device: the row of keys under the screen, sharp whole pixels', asy
   await tap('5');
   await tap('Enter');
   await waitForRow(page, 10, '    1.50           2.52           25.00');
+  // Break asks for a second tap.
   await tap('Break');
+  await tap('ещё раз?');
   await waitFor(page, () => window.bandgapTest.exitCode === 255);
   assert.ok((await rows(page)).includes('^C'));
   assert.deepEqual(errors, []);
