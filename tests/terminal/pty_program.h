@@ -3,7 +3,8 @@
 // The real bandgap in a pseudo-terminal of the test's own, where the test
 // is the terminal: it sees every byte the program writes, answers its
 // queries as a terminal would, hands over pastes, says what it likes of
-// its size, and can stop reading.
+// its size, and can stop reading. As a ProgramScreen its screen is what a
+// terminal would show of all it read (VtModel).
 
 #include <fcntl.h>
 #include <poll.h>
@@ -20,20 +21,22 @@
 #include <string_view>
 #include <thread>
 
+#include "support/program_screen.h"
+#include "terminal/vt_model.h"
+
 #ifndef BANDGAP_EXECUTABLE
 #error "BANDGAP_EXECUTABLE must name the program under test"
 #endif
 
-class PtyProgram {
+class PtyProgram : public ProgramScreen {
  public:
-  using Clock = std::chrono::steady_clock;
-
   // Starts bandgap with TERM=`term` and COLORTERM=`colourTerm` (unset when
   // null) on a terminal of columns x rows cells that says it has
   // pixelWidth x pixelHeight pixels.
   explicit PtyProgram(const char* term = "xterm-256color", int columns = 80,
                       int rows = 25, int pixelWidth = 0, int pixelHeight = 0,
-                      const char* colourTerm = nullptr) {
+                      const char* colourTerm = nullptr)
+      : columns_(columns), rows_(rows) {
     winsize ws{};
     ws.ws_col = static_cast<unsigned short>(columns);
     ws.ws_row = static_cast<unsigned short>(rows);
@@ -56,7 +59,7 @@ class PtyProgram {
       fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
     }
   }
-  ~PtyProgram() {
+  ~PtyProgram() override {
     if (pid_ > 0 && status_ < 0) {
       kill(pid_, SIGKILL);
       waitpid(pid_, nullptr, 0);
@@ -132,13 +135,32 @@ class PtyProgram {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   }
 
+  // ProgramScreen: keys as a terminal sends them, the screen as it shows
+  // everything read so far.
+  void sendKeys(std::string_view keys) override { send(keys); }
+  std::string screenText() override {
+    pump(0);
+    VtModel vt(columns_, rows_);
+    vt.feed(output_);
+    std::string out;
+    for (int row = 1; row <= rows_; ++row) {
+      out += vt.text(1, row, columns_) + "\n";
+    }
+    return out;
+  }
+
   // Resizes the terminal, which makes the program redraw.
   void resize(int columns, int rows) {
+    columns_ = columns;
+    rows_ = rows;
     winsize ws{};
     ws.ws_col = static_cast<unsigned short>(columns);
     ws.ws_row = static_cast<unsigned short>(rows);
     ioctl(master_, TIOCSWINSZ, &ws);
   }
+
+ protected:
+  void awaitChange() override { pump(20); }
 
  private:
   bool exited() {
@@ -163,6 +185,8 @@ class PtyProgram {
     }
   }
 
+  int columns_;
+  int rows_;
   int master_ = -1;
   pid_t pid_ = -1;
   int status_ = -1;
