@@ -12,6 +12,7 @@
 #   tools/test.sh                  every stage, in this order (as CI runs it)
 #   tools/test.sh asan tidy        the stages named, in the order given
 #   BANDGAP_STAGES="gcc soft" tools/test.sh
+#   BANDGAP_JOBS=6 tools/test.sh   at most 6 jobs at a time (all processors)
 #
 # Stages: format gcc soft aarch64 fuzz asan tidy release package web
 set -eu
@@ -26,7 +27,7 @@ for stage in $stages; do
 done
 
 tools/install-deps.sh test
-jobs=$(nproc)
+jobs=${BANDGAP_JOBS:-$(nproc)}
 fuzz_seconds=${BANDGAP_FUZZ_SECONDS:-60}
 
 # Configures build folder $1 with the CMake options after it.
