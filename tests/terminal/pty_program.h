@@ -24,8 +24,9 @@
 #include "support/program_screen.h"
 #include "terminal/vt_model.h"
 
+// Only the program tests' executable knows where the program is.
 #ifndef BANDGAP_EXECUTABLE
-#error "BANDGAP_EXECUTABLE must name the program under test"
+#error "a test that starts the program must be a *_program_test.cpp file"
 #endif
 
 class PtyProgram : public ProgramScreen {

@@ -19,6 +19,11 @@
 
 #include "support/program_screen.h"
 
+// Only the program tests' executable knows where the program is.
+#ifndef BANDGAP_EXECUTABLE
+#error "a test that starts the program must be a *_program_test.cpp file"
+#endif
+
 inline std::string Quote(const std::string& s) {
   std::string out = "'";
   for (const char c : s) {
