@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <string_view>
@@ -86,7 +87,7 @@ class PtyProgram : public ProgramScreen {
     while (!bytes.empty() && Clock::now() < end) {
       const ssize_t n = write(master_, bytes.data(), bytes.size());
       if (n > 0) bytes.remove_prefix(static_cast<std::size_t>(n));
-      if (!bytes.empty()) pump(5);
+      if (!bytes.empty()) pump(5, POLLOUT);
     }
     return bytes.empty();
   }
@@ -122,7 +123,7 @@ class PtyProgram : public ProgramScreen {
     const auto end = Clock::now() + std::chrono::seconds(seconds);
     while (!exited() && Clock::now() < end) {
       if (!reading || !pump(10)) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
       }
     }
     // What it wrote last is still in the terminal.
@@ -150,6 +151,13 @@ class PtyProgram : public ProgramScreen {
     return out;
   }
 
+  // From now on answers every device attributes query (ESC [ c) at once
+  // with `reply`, as a terminal does.
+  void answerDeviceAttributes(std::string reply) {
+    deviceAttributes_ = std::move(reply);
+    answerQueries();
+  }
+
   // Resizes the terminal, which makes the program redraw.
   void resize(int columns, int rows) {
     columns_ = columns;
@@ -170,19 +178,35 @@ class PtyProgram : public ProgramScreen {
     if (waitpid(pid_, &status, WNOHANG) == pid_) status_ = status;
     return status_ >= 0;
   }
-  // Reads what has come within `timeoutMs`; false once the program has
-  // closed the terminal.
-  bool pump(int timeoutMs) {
-    pollfd fd = {master_, POLLIN, 0};
+  // Reads what has come within `timeoutMs`, or until the terminal takes
+  // more input when `also` is POLLOUT; false once the program has closed
+  // the terminal.
+  bool pump(int timeoutMs, short also = 0) {
+    pollfd fd = {master_, static_cast<short>(POLLIN | also), 0};
     if (poll(&fd, 1, timeoutMs) <= 0) return true;
     char buffer[65536];
     for (;;) {
       const ssize_t n = read(master_, buffer, sizeof buffer);
       if (n > 0) {
         output_.append(buffer, static_cast<std::size_t>(n));
+        answerQueries();
         continue;
       }
       return n < 0 && errno == EAGAIN;  // EIO: the program is gone
+    }
+  }
+  void answerQueries() {
+    if (deviceAttributes_.empty()) return;
+    static const std::string query = "\x1b[c";
+    for (std::size_t at = output_.find(query, unanswered_);
+         at != std::string::npos; at = output_.find(query, unanswered_)) {
+      unanswered_ = at + query.size();
+      const ssize_t written =
+          write(master_, deviceAttributes_.data(), deviceAttributes_.size());
+      (void)written;  // a reply too big for the terminal's buffer is lost
+    }
+    if (output_.size() >= query.size()) {
+      unanswered_ = std::max(unanswered_, output_.size() - query.size() + 1);
     }
   }
 
@@ -192,4 +216,6 @@ class PtyProgram : public ProgramScreen {
   pid_t pid_ = -1;
   int status_ = -1;
   std::string output_;
+  std::string deviceAttributes_;  // empty: queries are the test's to answer
+  std::size_t unanswered_ = 0;    // where in output_ queries are looked for
 };
