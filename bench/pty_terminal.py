@@ -1,4 +1,4 @@
-"""A program in an 80x25 pseudo-terminal, for the terminal benchmarks."""
+"""A program in an 80x25 pseudo-terminal, for the startup benchmark."""
 
 import fcntl
 import os

@@ -17,6 +17,7 @@
 #include "record/lab_record.h"
 #include "record/memory_sink.h"
 #include "support/dialogue.h"
+#include "support/student.h"
 
 namespace {
 
@@ -48,21 +49,16 @@ struct RunPlan {
 // Scripts one pass of the main loop after `plan`, capturing the screens
 // into `seen`; Esc at the repeat-or-exit question ends the program.
 void Script(Dialogue& d, const RunPlan& plan, Seen& seen) {
-  d.type(std::string(plan.current) + "\r");
+  d.follow(student::Current(plan.current));
   for (int k = 1; k <= plan.readings; ++k) {
-    d.type(std::to_string(20 + 5 * k) + "\r");
+    d.follow(student::Reading(k));
     d.expect([&seen](const Dialogue::View& v) {
       const std::vector<std::string> w = Words(v.at(1, 10, 45));
       ASSERT_EQ(w.size(), 3u) << v.dump();
       seen.voltages.push_back(w[1]);
       seen.temperatures.push_back(w[2]);
     });
-    if (k == 1) continue;
-    if (k == 12) {
-      d.key('\r').key('\r');
-    } else {
-      d.key(k == plan.readings ? kEsc : '\r');
-    }
+    d.follow(student::AfterReading(k, plan.readings));
   }
   d.type(plan.dimensions);
   d.expect([&seen, n = plan.readings](const Dialogue::View& v) {

@@ -20,6 +20,7 @@
 #include <thread>
 
 #include "platform/terminal/terminal_frontend.h"
+#include "support/student.h"
 #include "terminal/pty_program.h"
 
 #ifndef BANDGAP_EXECUTABLE
@@ -45,21 +46,10 @@ std::string TypedAndErased(std::size_t size) {
   return out;
 }
 
-// From the current prompt to the plot. An Esc goes alone, as a key does.
+// From the current prompt to the plot, shown as symbols.
 void WalkToThePlot(PtyProgram& p) {
-  ASSERT_TRUE(p.waitFor(kPrompt)) << p.output();
-  std::size_t at = p.output().size();
-  p.send("5\r25 30\r");
-  ASSERT_TRUE(p.waitFor("продолжить", at));
-  at = p.output().size();
-  p.send("\x1b");
-  ASSERT_TRUE(p.waitFor("значение \"a\"", at));
-  at = p.output().size();
-  p.send("2.7\r1.2\r11.6\r");
-  ASSERT_TRUE(p.waitFor("графика", at));
-  at = p.output().size();
-  p.send("\x1b");
-  ASSERT_TRUE(p.waitFor(kPlotLabel, at)) << p.output().substr(at);
+  ASSERT_TRUE(FollowWalk(p, student::ToThePlot("5", 2)));
+  ASSERT_TRUE(p.waitForScreen(kPlotLabel)) << p.screenText();
 }
 
 TEST(TerminalInput, AMegabytePasteAtThePromptIsTakenWhole) {
