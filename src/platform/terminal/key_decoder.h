@@ -71,10 +71,21 @@ class KeyDecoder {
     Utf8,
   };
 
+  // One byte, by the state it comes in.
   void byte(unsigned char b);
   void ground(unsigned char b);
-  void control(unsigned char b);
   void escape(unsigned char b);
+  void escapeEscape(unsigned char b);
+  void csi(unsigned char b);
+  void csiLinux(unsigned char b);
+  void ss3(unsigned char b);
+  void string(unsigned char b);
+  void stringEscape(unsigned char b);
+  void utf8(unsigned char b);
+  // Ground's control codes.
+  void control(unsigned char b);
+  // Ends what was pending; `b` starts afresh.
+  void restartWith(unsigned char b);
   void finishCsi(unsigned char final);
   void finishSs3(unsigned char final);
   void deliver(KeyEvent key);

@@ -13,8 +13,10 @@
 #include "console/text_screen.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/screen_renderer.h"
+#include "platform/terminal/signal_pipe.h"
 #include "platform/terminal/terminal_channel.h"
 #include "platform/terminal/terminal_graphics.h"
+#include "platform/terminal/terminal_io.h"
 #include "platform/terminal/tty_mode.h"
 #include "plot/framebuffer.h"
 #include "plot/surface_presenter.h"
@@ -72,10 +74,11 @@ class TerminalFrontend final : public KeySource,
 
  private:
   enum class Wait { Input, Timeout, Signal, EndOfInput };
+  enum class HandBack { End, Stop };
 
-  // Blocks up to `timeoutMs` (-1: no limit) for the terminal or a signal;
-  // reads what the terminal sent into the decoder.
-  Wait waitOnce(int timeoutMs);
+  // Blocks until `until` for the terminal or a signal; reads what the
+  // terminal sent into the decoder.
+  Wait waitOnce(Deadline until);
   // Asks for the kitty keyboard protocol, so that a lone Esc can act at
   // once where the terminal has it.
   void askKeyboard();
@@ -86,24 +89,23 @@ class TerminalFrontend final : public KeySource,
   // Reads all the terminal has sent so far into the decoder, without
   // blocking; at most once a millisecond unless `now`.
   void readAhead(bool now);
-  bool readInto(std::string& out);
   // Resizes, stops and ending signals noted by the handlers.
   void handleSignals();
+  // The terminal as the shell expects it: the picture taken down, the
+  // cursor below the last screen, the terminal's own colours and keyboard,
+  // its own modes. For the End, what the program said last stays readable.
+  void handBack(HandBack why);
   void suspend(int signo);
   void resume();
   void redraw();
   // Draws what was presented since the last wait.
   void flushDisplay();
-  // Writes to the terminal, giving up once an ending signal has come.
-  void write(std::string_view bytes);
-  // Writes without waiting longer than `timeoutMs` for the terminal.
-  void writeBounded(std::string_view bytes, int timeoutMs);
+  void write(std::string_view bytes) { io_.write(bytes); }
   void showScreen(const TextScreen& screen);
   void showTooSmallNotice();
   bool fits() const;
 
-  int in_;
-  int out_;
+  TerminalIo io_;
   TtyMode tty_;
   std::unique_ptr<SignalPipe> signals_;
   KeyDecoder decoder_;
@@ -111,7 +113,6 @@ class TerminalFrontend final : public KeySource,
   Size size_;
   TerminalColours colours_;
   bool started_ = false;
-  bool endOfInput_ = false;
   bool resizePending_ = false;
   int endedBy_ = 0;
   bool kittyKeys_ = false;  // the kitty keyboard protocol pushed
@@ -124,13 +125,10 @@ class TerminalFrontend final : public KeySource,
 
   std::unique_ptr<TerminalGraphics> graphics_;
   bool graphicsShown_ = false;
-  // The surface presented last: it lives until leaveGraphics. Drawn again
-  // only when its revision or its texts changed.
+  // The surface presented last: it lives until leaveGraphics. The graphics
+  // output draws it again only when it changed.
   const Framebuffer* surface_ = nullptr;
   const std::vector<SurfaceText>* surfaceTexts_ = nullptr;
-  std::uint64_t drawnRevision_ = 0;
-  std::size_t drawnTexts_ = 0;
-  bool surfaceDrawn_ = false;
   // While set, what the graphics output writes is collected here instead,
   // to be written with a bound on the wait (at the end, before a stop).
   std::string* farewell_ = nullptr;

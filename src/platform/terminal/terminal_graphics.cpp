@@ -1,5 +1,6 @@
 #include "platform/terminal/terminal_graphics.h"
 
+#include <cstdint>
 #include <new>
 #include <optional>
 #include <string>
@@ -17,7 +18,9 @@ struct TerminalGraphics::State {
   bool shown = false;  // between enter and leave
   bool drawn = false;  // something of ours is on the screen
   bool stale = true;   // the next present redraws whatever it gets
-  Framebuffer lastPixels{0, 0};
+  // What was drawn last: the surface at its revision, and its texts.
+  const Framebuffer* lastSurface = nullptr;
+  std::uint64_t lastRevision = 0;
   std::vector<SurfaceText> lastTexts;
 };
 
@@ -79,9 +82,10 @@ void TerminalGraphics::present(const Framebuffer& pixels,
                                const std::vector<SurfaceText>& texts) {
   State& s = *state_;
   if (!s.shown) return;
-  if (!s.stale && pixels.width == s.lastPixels.width &&
-      pixels.height == s.lastPixels.height &&
-      pixels.pixels == s.lastPixels.pixels && texts == s.lastTexts)
+  // The surface's revision tells a change at once: a key read at the plot
+  // costs no copy and no comparison of its pixels.
+  if (!s.stale && &pixels == s.lastSurface &&
+      pixels.revision == s.lastRevision && texts == s.lastTexts)
     return;
 
   const GraphicsMode before = s.layout.mode;
@@ -105,7 +109,8 @@ void TerminalGraphics::present(const Framebuffer& pixels,
   s.channel.writeOut(out);
   s.drawn = true;
   s.stale = false;
-  s.lastPixels = pixels;
+  s.lastSurface = &pixels;
+  s.lastRevision = pixels.revision;
   s.lastTexts = texts;
 }
 
@@ -124,7 +129,7 @@ void TerminalGraphics::leave() {
   s.shown = false;
   s.drawn = false;
   s.stale = true;
-  s.lastPixels = Framebuffer{0, 0};
+  s.lastSurface = nullptr;
   s.lastTexts.clear();
 }
 

@@ -26,10 +26,11 @@ class TerminalGraphics {
   // the symbol picture.
   int enter();
 
-  // Writes the picture when it differs from the one last written, or after
-  // resized(). Call before each blocking key read. Pixels at the largest
-  // scale that fits, centred on black; a picture too large to be made is
-  // drawn as symbols instead.
+  // Writes the picture when it is another surface, the surface's revision
+  // or the texts changed since it was last written, or after resized(). Call
+  // before each blocking key read. Pixels at the largest scale that fits,
+  // centred on black; a picture too large to be made is drawn as symbols
+  // instead.
   void present(const Framebuffer& pixels,
                const std::vector<SurfaceText>& texts);
 
