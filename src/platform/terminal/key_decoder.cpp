@@ -169,24 +169,30 @@ void KeyDecoder::feed(std::string_view bytes) {
   for (const char c : bytes) byte(static_cast<unsigned char>(c));
 }
 
-int KeyDecoder::pendingTimeoutMs() const {
+KeyDecoder::Pending KeyDecoder::pending() const {
   switch (state_) {
     case State::Ground:
-      return -1;
+      return Pending::None;
     case State::String:
     case State::StringEscape:
-      return kStringTimeoutMs;
-    case State::Escape:
-      return awaitingReplies_ ? kLateReplyMs : kEscTimeoutMs;
+      return Pending::String;
     default:
-      return kEscTimeoutMs;
+      return Pending::Sequence;
   }
 }
 
-bool KeyDecoder::takeKittyKeysOffered() {
-  const bool offered = kittyKeysOffered_;
-  kittyKeysOffered_ = false;
-  return offered;
+std::vector<TerminalReply> KeyDecoder::takeReplies() {
+  std::vector<TerminalReply> replies;
+  replies.swap(replies_);
+  return replies;
+}
+
+void KeyDecoder::keepReply(TerminalReply reply) {
+  // Replies come to the program's few queries; a terminal that sends more
+  // cannot take its memory.
+  if (awaitingReplies_ && replies_.size() < kMaxReplies) {
+    replies_.push_back(std::move(reply));
+  }
 }
 
 void KeyDecoder::timeoutExpired() {
@@ -210,6 +216,7 @@ void KeyDecoder::reset() {
   state_ = State::Ground;
   altPrefixed_ = false;
   params_.clear();
+  stringBody_.clear();
   utf8Remaining_ = 0;
 }
 
@@ -290,16 +297,25 @@ void KeyDecoder::ss3(unsigned char b) {
 void KeyDecoder::string(unsigned char b) {
   if (b == pc_key::kEsc) {
     state_ = State::StringEscape;
-  } else if (b == 0x07 || b == 0x18 || b == 0x1A) {
-    reset();  // BEL ends a string; CAN and SUB cancel it
+  } else if (b == 0x07) {  // BEL ends a string as ST does
+    finishString();
+  } else if (b == 0x18 || b == 0x1A) {
+    reset();  // CAN and SUB cancel it
   } else if (b == pc_key::kCtrlC) {
     restartWith(b);
+  } else if (stringBody_.size() < kMaxStringBody) {
+    stringBody_.push_back(static_cast<char>(b));
   }
+}
+
+void KeyDecoder::finishString() {
+  keepReply({stringKind_, std::move(stringBody_), 0});
+  reset();
 }
 
 void KeyDecoder::stringEscape(unsigned char b) {
   if (b == '\\') {
-    reset();
+    finishString();
     return;
   }
   // An Esc that is not ST ends the string and starts a new sequence.
@@ -381,6 +397,8 @@ void KeyDecoder::escape(unsigned char b) {
     case '^':  // PM
       if (awaitingReplies_) {
         state_ = State::String;
+        stringKind_ = static_cast<char>(b);
+        stringBody_.clear();
         return;
       }
       break;  // Alt with the key
@@ -409,13 +427,18 @@ void KeyDecoder::escape(unsigned char b) {
 void KeyDecoder::finishCsi(unsigned char final) {
   const CsiParameters p = ReadCsiParameters(params_);
   const int alt = altPrefixed_ ? kAlt : 0;
+  std::string params = std::move(params_);
   reset();
   // Private markers and intermediates belong to the terminal's replies
   // (device attributes, mouse and focus reports, window sizes), never to a
-  // key.
-  if (p.marker != 0 || !p.plain) {
+  // key; so does a window's size in pixels.
+  if (p.marker != 0 || !p.plain || final == 't') {
+    // No terminal puts an Alt's ESC before its replies: the first ESC was
+    // the Esc key, pressed as the reply came.
+    if (alt != 0 && awaitingReplies_)
+      deliver(KeyEvent::character(pc_key::kEsc));
+    keepReply({'[', std::move(params), static_cast<char>(final)});
     if (p.marker == '?' && final == 'c') awaitingReplies_ = false;
-    if (p.marker == '?' && final == 'u') kittyKeysOffered_ = true;
     return;
   }
   const int p0 = p.values[0];

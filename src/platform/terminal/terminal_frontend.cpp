@@ -2,6 +2,7 @@
 
 #include <sys/ioctl.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "console/program_exit.h"
@@ -32,6 +33,24 @@ const char* EmergencyReset(const TerminalColours& colours, bool kittyKeys) {
 // that never answers costs no more than this.
 constexpr std::int64_t kRepliesAwaitedNs = 3'000'000'000;
 
+// How long a lone Esc waits for the rest of a key's escape sequence where
+// the terminal has no kitty keyboard protocol (with it, Esc is a sequence
+// of its own and a lone ESC byte only a sequence cut short).
+//
+// A terminal writes a key's sequence in one piece; only the link between
+// it and the program can hold the rest back behind the ESC. So the wait is
+// the round trip the program measured of its own start-up query (from the
+// queries' write to the device attributes reply, the whole way to the
+// terminal and back), but never less than kMinEscWaitMs, in which bytes
+// written together reach the program together however loaded the machine,
+// and never more than kMaxEscWaitMs, the bound for a slow link and for a
+// link not measured (no answer yet, or none ever).
+constexpr int kMinEscWaitMs = 5;
+constexpr int kMaxEscWaitMs = 40;
+// A string reply (DCS, APC, OSC) may take longer to arrive than a key;
+// after this long without its end it is given up.
+constexpr int kStringTimeoutMs = 500;
+
 // How long the last bytes may wait for a terminal that does not read them:
 // long for a slow link, short once a signal asked the program to end.
 constexpr int kFarewellTimeoutMs = 1000;
@@ -47,7 +66,7 @@ constexpr std::int64_t kReadAheadIntervalNs = 1'000'000;
 }  // namespace
 
 TerminalFrontend::TerminalFrontend(int inFd, int outFd)
-    : io_(inFd, outFd), tty_(inFd) {}
+    : io_(inFd, outFd), tty_(inFd), escWaitMs_(kMaxEscWaitMs) {}
 
 TerminalFrontend::~TerminalFrontend() { shutdown(); }
 
@@ -55,45 +74,89 @@ bool TerminalFrontend::start() {
   signals_ = std::make_unique<SignalPipe>();
   if (!tty_.enterRaw()) return false;
   SignalPipe::handleStops();
-  SignalPipe::setEmergencyOutput(io_.outFd(), EmergencyReset(colours_, false));
   size_ = size();
   graphics_ = std::make_unique<TerminalGraphics>(*this);
-  started_ = true;
-  // The colours the terminal takes are asked for once, before the first
-  // screen, in the one wait that also asks about pixels.
-  colours_ = graphics_->abilities().colours;
-  SignalPipe::setEmergencyOutput(io_.outFd(), EmergencyReset(colours_, false));
+  probe_ = std::make_unique<TerminalProbe>(*this);
+  colours_ = probe_->colours();
   renderer_.setColourDepth(colours_.depth);
-  write(ColoursOn(colours_));
-  askKeyboard();
+  armEmergencyReset();
+  started_ = true;
+  // Every query in one batch, and no wait for the answers: the first
+  // screen follows at once.
+  std::string out = probe_->queries();
+  out += ColoursOn(colours_);
+  write(out);
+  if (!probe_->queries().empty()) {
+    queriedAtNs_ = MonotonicNs();
+    awaitRepliesUntilNs_ = queriedAtNs_ + kRepliesAwaitedNs;
+    decoder_.setAwaitingReplies(true);
+  }
   return true;
 }
 
-void TerminalFrontend::askKeyboard() {
-  // The Linux console takes "CSI ? u" for a cursor restore, and has no
-  // other keyboard mode to offer.
-  if (environment("TERM") == "linux") return;
-  // The device attributes last: every terminal answers them, and in order.
-  std::string query(vt::kAskKittyKeyboard);
-  query += vt::kAskDeviceAttributes;
-  write(query);
-  awaitReplies();
+void TerminalFrontend::armEmergencyReset() {
+  SignalPipe::setEmergencyOutput(io_.outFd(),
+                                 EmergencyReset(colours_, kittyKeys_));
 }
 
-void TerminalFrontend::awaitReplies() {
-  decoder_.setAwaitingReplies(true);
-  awaitRepliesUntilNs_ = MonotonicNs() + kRepliesAwaitedNs;
+void TerminalFrontend::feed(std::string_view bytes) {
+  endAwaitingWhenDue();
+  decoder_.feed(bytes);
+}
+
+void TerminalFrontend::endAwaitingWhenDue() {
+  if (decoder_.awaitingReplies() && MonotonicNs() >= awaitRepliesUntilNs_) {
+    decoder_.setAwaitingReplies(false);
+  }
 }
 
 void TerminalFrontend::noteReplies() {
-  if (decoder_.takeKittyKeysOffered() && !kittyKeys_) {
+  for (const TerminalReply& reply : decoder_.takeReplies()) probe_->note(reply);
+  if (probe_->kittyKeyboard() && !kittyKeys_) {
     kittyKeys_ = true;
     write(vt::kPushKittyKeys);
-    SignalPipe::setEmergencyOutput(io_.outFd(), EmergencyReset(colours_, true));
+    armEmergencyReset();
   }
-  if (decoder_.awaitingReplies() && MonotonicNs() > awaitRepliesUntilNs_) {
-    decoder_.setAwaitingReplies(false);
+  if (probe_->colours().depth != colours_.depth) {
+    // The terminal said it takes 24-bit colours: the screen is painted
+    // again, whole, in the PC's own.
+    colours_.depth = probe_->colours().depth;
+    renderer_.setColourDepth(colours_.depth);
+    if (lastScreen_ && !graphicsShown_) textPending_ = true;
   }
+  if (!linkMeasured_ && probe_->answered()) {
+    linkMeasured_ = true;
+    const std::int64_t roundTripMs =
+        (MonotonicNs() - queriedAtNs_ + 999'999) / 1'000'000;
+    escWaitMs_ = static_cast<int>(
+        std::clamp<std::int64_t>(roundTripMs, kMinEscWaitMs, kMaxEscWaitMs));
+  }
+}
+
+Deadline TerminalFrontend::pendingDeadline() const {
+  const KeyDecoder::Pending pending = decoder_.pending();
+  if (pending == KeyDecoder::Pending::None) return Deadline::never();
+  // While the replies are awaited, whatever is pending may be one cut by
+  // the link: the rest is waited for as long as replies are.
+  if (decoder_.awaitingReplies()) return Deadline::at(awaitRepliesUntilNs_);
+  if (pending == KeyDecoder::Pending::String) {
+    return Deadline::after(kStringTimeoutMs);
+  }
+  return Deadline::after(kittyKeys_ ? kMaxEscWaitMs : escWaitMs_);
+}
+
+GraphicsAbilities TerminalFrontend::graphicsAbilities() {
+  // Needed only now, at the plot, and long come unless the link is slow
+  // or the terminal does not answer: then they are awaited within the
+  // bound, the keys typed meanwhile kept for after.
+  while (decoder_.awaitingReplies() && !io_.endOfInput() &&
+         SignalPipe::endingSignal() == 0) {
+    if (waitOnce(Deadline::at(awaitRepliesUntilNs_)) == Wait::Timeout) {
+      endAwaitingWhenDue();
+    }
+  }
+  noteReplies();
+  return probe_->graphics();
 }
 
 void TerminalFrontend::shutdown() {
@@ -170,9 +233,14 @@ KeyEvent TerminalFrontend::readKey() {
     if (!holding && decoder_.hasKey()) return *decoder_.takeKey();
     if (io_.endOfInput()) return KeyEvent::breakKey();
     flushDisplay();
-    if (waitOnce(Deadline::after(decoder_.pendingTimeoutMs())) ==
-        Wait::Timeout) {
-      decoder_.timeoutExpired();
+    if (waitOnce(pendingDeadline()) == Wait::Timeout) {
+      // Past the bound on awaiting replies, what is pending gets the wait
+      // of a key's sequence first.
+      if (decoder_.awaitingReplies()) {
+        endAwaitingWhenDue();
+      } else {
+        decoder_.timeoutExpired();
+      }
     }
   }
 }
@@ -195,7 +263,7 @@ TerminalFrontend::Wait TerminalFrontend::waitOnce(Deadline until) {
   }
   std::string bytes;
   if (!io_.read(bytes)) return Wait::EndOfInput;
-  decoder_.feed(bytes);
+  feed(bytes);
   lastReadAheadNs_ = 0;  // more may be there already
   readAhead(true);
   return Wait::Input;
@@ -210,7 +278,7 @@ void TerminalFrontend::readAhead(bool now) {
   while (decoder_.queuedKeys() < kMaxQueuedKeys && io_.inputWaiting()) {
     bytes.clear();
     if (!io_.read(bytes) || bytes.empty()) break;
-    decoder_.feed(bytes);
+    feed(bytes);
   }
 }
 
@@ -248,7 +316,7 @@ void TerminalFrontend::resume() {
   if (kittyKeys_) out += vt::kPushKittyKeys;
   write(out);
   renderer_.invalidate();
-  if (graphicsShown_) graphics_->enter();
+  if (graphicsShown_) graphics_->enter(graphicsAbilities());
   resizePending_ = true;  // redrawn whole, at the size the terminal has now
 }
 
@@ -302,7 +370,7 @@ void TerminalFrontend::redraw() {
 // ---- the graphics surface
 
 int TerminalFrontend::enterGraphics() {
-  const int result = graphics_->enter();
+  const int result = graphics_->enter(graphicsAbilities());
   if (result == 0) {
     graphicsShown_ = true;
     surface_ = nullptr;
@@ -342,33 +410,6 @@ void TerminalFrontend::writeOut(std::string_view bytes) {
   } else {
     write(bytes);
   }
-}
-
-std::string TerminalFrontend::readReply(
-    int timeoutMs, const std::function<bool(std::string_view)>& complete) {
-  const Deadline until = Deadline::after(timeoutMs);
-  std::string got;
-  while (!io_.endOfInput() && !complete(got) && !until.passed()) {
-    // A resize or an ending signal is dealt with at the next key wait.
-    switch (io_.wait(signals_->fd(), until)) {
-      case TerminalIo::Ready::Input:
-        io_.read(got);
-        break;
-      case TerminalIo::Ready::Signal:
-        signals_->drain();
-        break;
-      case TerminalIo::Ready::Timeout:
-        break;
-    }
-  }
-  // Given up on: what is still to come of the replies is dropped when it
-  // comes, never typed as keys.
-  if (!complete(got)) awaitReplies();
-  return got;
-}
-
-void TerminalFrontend::returnInput(std::string_view bytes) {
-  decoder_.feed(bytes);
 }
 
 TerminalChannel::Size TerminalFrontend::size() {

@@ -11,6 +11,7 @@
 #include "console/key_source.h"
 #include "console/text_presenter.h"
 #include "console/text_screen.h"
+#include "platform/terminal/graphics_detect.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/screen_renderer.h"
 #include "platform/terminal/signal_pipe.h"
@@ -27,6 +28,11 @@
 // until the program is continued, and an ending signal ends the program
 // (ProgramExit with 128 + the signal) from within the wait.
 //
+// The terminal is asked what it can do once, at the start, and the first
+// screen is drawn without waiting for the answers: they are read as they
+// come, among the keys (see TerminalProbe), and the screen is painted again
+// in the PC's exact colours when the terminal says it takes them.
+//
 // The cost of a key does not grow with the keys waiting behind it: what
 // the terminal sent is read ahead into the decoder (so that a Ctrl-Break
 // overtakes a paste), and a screen is drawn only when the program is about
@@ -41,9 +47,9 @@ class TerminalFrontend final : public KeySource,
   TerminalFrontend(const TerminalFrontend&) = delete;
   TerminalFrontend& operator=(const TerminalFrontend&) = delete;
 
-  // Raw keys, the signal handlers and the terminal's colours (asked of
-  // it, and set up on the Linux console). False (errno set) when the
-  // terminal refuses its modes.
+  // Raw keys, the signal handlers, the terminal's colours (set up on the
+  // Linux console) and the queries. False (errno set) when the terminal
+  // refuses its modes.
   bool start();
   // Takes a picture down, leaves the last screen readable with the cursor
   // below it and puts the terminal's modes and colours back. Safe to call
@@ -65,10 +71,6 @@ class TerminalFrontend final : public KeySource,
   void leaveGraphics() override;
   // TerminalChannel
   void writeOut(std::string_view bytes) override;
-  std::string readReply(
-      int timeoutMs,
-      const std::function<bool(std::string_view)>& complete) override;
-  void returnInput(std::string_view bytes) override;
   Size size() override;
   std::string environment(const char* name) override;
 
@@ -79,13 +81,21 @@ class TerminalFrontend final : public KeySource,
   // Blocks until `until` for the terminal or a signal; reads what the
   // terminal sent into the decoder.
   Wait waitOnce(Deadline until);
-  // Asks for the kitty keyboard protocol, so that a lone Esc can act at
-  // once where the terminal has it.
-  void askKeyboard();
-  // Replies to a query may come from now on: they are dropped when they do.
-  void awaitReplies();
-  // Acts on the replies the decoder has seen.
+  // Hands what the terminal sent to the decoder, once the bound on
+  // awaiting replies has been applied: past it, ESC P and the other string
+  // openers are Alt keys again.
+  void feed(std::string_view bytes);
+  void endAwaitingWhenDue();
+  // Acts on the replies the decoder has seen: the kitty keyboard protocol
+  // pushed, the screen repainted in 24-bit colour, the link's round trip.
   void noteReplies();
+  // How long what the decoder holds waits for more bytes.
+  Deadline pendingDeadline() const;
+  // What the terminal can show pixels with, its answers awaited first
+  // (within their bound) where they have not come.
+  GraphicsAbilities graphicsAbilities();
+  // What a second ending signal writes at once.
+  void armEmergencyReset();
   // Reads all the terminal has sent so far into the decoder, without
   // blocking; at most once a millisecond unless `now`.
   void readAhead(bool now);
@@ -115,8 +125,12 @@ class TerminalFrontend final : public KeySource,
   bool started_ = false;
   bool resizePending_ = false;
   int endedBy_ = 0;
+  std::unique_ptr<TerminalProbe> probe_;
   bool kittyKeys_ = false;  // the kitty keyboard protocol pushed
+  std::int64_t queriedAtNs_ = 0;
   std::int64_t awaitRepliesUntilNs_ = 0;
+  bool linkMeasured_ = false;
+  int escWaitMs_;  // without the kitty keyboard protocol
   std::int64_t lastReadAheadNs_ = 0;
 
   std::optional<TextScreen> lastScreen_;

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <new>
-#include <optional>
 #include <string>
 
 #include "platform/terminal/escape_sequences.h"
@@ -13,7 +12,7 @@
 struct TerminalGraphics::State {
   explicit State(TerminalChannel& c) : channel(c) {}
   TerminalChannel& channel;
-  std::optional<GraphicsAbilities> abilities;  // asked once, then kept
+  GraphicsAbilities abilities;
   GraphicsLayout layout;
   bool shown = false;  // between enter and leave
   bool drawn = false;  // something of ours is on the screen
@@ -64,17 +63,12 @@ TerminalGraphics::TerminalGraphics(TerminalChannel& channel)
 
 TerminalGraphics::~TerminalGraphics() = default;
 
-const GraphicsAbilities& TerminalGraphics::abilities() {
+int TerminalGraphics::enter(const GraphicsAbilities& abilities) {
   State& s = *state_;
-  if (!s.abilities) s.abilities = DetectGraphics(s.channel);
-  return *s.abilities;
-}
-
-int TerminalGraphics::enter() {
-  State& s = *state_;
+  s.abilities = abilities;
   s.shown = true;
   s.stale = true;
-  s.channel.writeOut(ClearBlack(abilities()));
+  s.channel.writeOut(ClearBlack(s.abilities));
   return 0;
 }
 
@@ -91,14 +85,14 @@ void TerminalGraphics::present(const Framebuffer& pixels,
   const GraphicsMode before = s.layout.mode;
   const bool wasDrawn = s.drawn;
   s.layout =
-      ChooseLayout(*s.abilities, s.channel.size(), pixels.width, pixels.height);
+      ChooseLayout(s.abilities, s.channel.size(), pixels.width, pixels.height);
   std::string out;
   // A kitty image lives apart from the cells: it goes before anything
   // else is drawn, and a resize may leave a different picture in its place.
   if (wasDrawn && before == GraphicsMode::Kitty) out += KittyDelete();
   // After a resize the old picture may stand at a different scale or
   // the cells may have rewrapped: start from a black screen.
-  if (s.stale && wasDrawn) out += ClearBlack(*s.abilities);
+  if (s.stale && wasDrawn) out += ClearBlack(s.abilities);
   try {
     out += Encode(s.layout, pixels, texts);
   } catch (const std::bad_alloc&) {
@@ -121,7 +115,7 @@ void TerminalGraphics::leave() {
   if (s.drawn && s.layout.mode == GraphicsMode::Kitty) out += KittyDelete();
   // Erasing the screen takes sixel pixels with the cells they cover; the
   // text screens are painted on black.
-  out += BlackBackground(s.abilities->colours.depth);
+  out += BlackBackground(s.abilities.colours.depth);
   out += vt::kEraseScreen;
   out += vt::kCursorHome;
   out += vt::kShowCursor;

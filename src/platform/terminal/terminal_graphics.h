@@ -17,14 +17,10 @@ class TerminalGraphics {
   TerminalGraphics(const TerminalGraphics&) = delete;
   TerminalGraphics& operator=(const TerminalGraphics&) = delete;
 
-  // What the terminal can show, asked of it at the first call only (here
-  // or in enter).
-  const GraphicsAbilities& abilities();
-
-  // Picks how to show the surface and paints the screen black for it.
-  // Always 0: every terminal that shows the text screens shows at least
-  // the symbol picture.
-  int enter();
+  // Paints the screen black for the surface, to be shown as `abilities`
+  // allow. Always 0: every terminal that shows the text screens shows at
+  // least the symbol picture.
+  int enter(const GraphicsAbilities& abilities);
 
   // Writes the picture when it is another surface, the surface's revision
   // or the texts changed since it was last written, or after resized(). Call

@@ -12,6 +12,7 @@ std::int64_t MonotonicNs();
 class Deadline {
  public:
   static Deadline after(int ms);
+  static Deadline at(std::int64_t monotonicNs) { return Deadline(monotonicNs); }
   static Deadline never() { return Deadline(-1); }
   bool passed() const;
   // What poll takes: -1 for no limit, 0 once passed, else the milliseconds
