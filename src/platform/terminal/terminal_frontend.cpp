@@ -3,29 +3,40 @@
 #include <sys/ioctl.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 
 #include "console/program_exit.h"
 #include "platform/terminal/escape_sequences.h"
+#include "platform/terminal/graphics_kitty.h"
 
 namespace {
 
-// What a second ending signal writes on its way out: the terminal's own
-// colours, attributes off, cursor visible, a fresh line for the shell, and
-// the keyboard's mode popped if it was pushed. Every form is made once and
-// never changes, so that the signal handler can write any at any time.
-const char* EmergencyReset(const TerminalColours& colours, bool kittyKeys) {
-  static const std::string plain =
-      std::string(vt::kAttributesOff) + std::string(vt::kShowCursor) + "\r\n";
-  static const std::string console =
-      std::string(vt::kResetConsolePalette) + plain;
-  static const std::string plainKitty = std::string(vt::kPopKittyKeys) + plain;
-  static const std::string consoleKitty =
-      std::string(vt::kPopKittyKeys) + console;
-  if (kittyKeys) {
-    return colours.consolePalette ? consoleKitty.c_str() : plainKitty.c_str();
-  }
-  return colours.consolePalette ? console.c_str() : plain.c_str();
+// What a second ending signal or a fault signal writes on its way out,
+// as the normal end leaves the terminal: the keyboard's mode popped if it
+// was pushed, a kitty picture deleted, the console's own palette back,
+// attributes off and the screen erased in the terminal's own colours, the
+// cursor visible at the top for the shell. Every form is made once and
+// never changes, so that a signal handler can write any at any time.
+const char* EmergencyReset(bool kittyKeys, bool kittyPicture,
+                           bool consolePalette) {
+  static const std::array<std::string, 8> forms = [] {
+    std::array<std::string, 8> made;
+    for (std::size_t form = 0; form < made.size(); ++form) {
+      std::string& out = made[form];
+      if (form & 1) out += vt::kPopKittyKeys;
+      if (form & 2) out += KittyDelete();
+      if (form & 4) out += vt::kResetConsolePalette;
+      out += vt::kAttributesOff;
+      out += vt::kCursorHome;
+      out += vt::kEraseScreen;
+      out += vt::kShowCursor;
+    }
+    return made;
+  }();
+  const std::size_t form =
+      (kittyKeys ? 1 : 0) | (kittyPicture ? 2 : 0) | (consolePalette ? 4 : 0);
+  return forms[form].c_str();
 }
 
 // How long replies to a query are awaited at most after it was sent: a
@@ -95,8 +106,10 @@ bool TerminalFrontend::start() {
 }
 
 void TerminalFrontend::armEmergencyReset() {
-  SignalPipe::setEmergencyOutput(io_.outFd(),
-                                 EmergencyReset(colours_, kittyKeys_));
+  SignalPipe::setEmergencyOutput(
+      io_.outFd(),
+      EmergencyReset(kittyKeys_, graphics_ && graphics_->mayShowKittyPicture(),
+                     colours_.consolePalette));
 }
 
 void TerminalFrontend::feed(std::string_view bytes) {
@@ -166,12 +179,13 @@ void TerminalFrontend::shutdown() {
   // back, a signal from outside) is too late to change the exit code.
   SignalPipe::holdBackAll();
   handBack(HandBack::End);
+  lastWords_.clear();
   signals_.reset();
 }
 
 void TerminalFrontend::handBack(HandBack why) {
   const bool ending = why == HandBack::End;
-  std::string out;
+  std::string out = std::move(lastWords_);
   if (graphicsShown_) {
     // The picture is taken down by the graphics output's own bytes,
     // collected here so that they too wait no longer than the rest.
@@ -379,6 +393,7 @@ int TerminalFrontend::enterGraphics() {
     // The picture writes over the terminal: the text screen is repainted
     // whole when it comes back.
     renderer_.invalidate();
+    armEmergencyReset();
   }
   return result;
 }
@@ -397,6 +412,7 @@ void TerminalFrontend::leaveGraphics() {
   surface_ = nullptr;
   surfaceTexts_ = nullptr;
   graphics_->leave();
+  armEmergencyReset();
   renderer_.erased();
   lastScreen_.reset();
   textPending_ = false;
@@ -410,6 +426,17 @@ void TerminalFrontend::writeOut(std::string_view bytes) {
   } else {
     write(bytes);
   }
+}
+
+void TerminalFrontend::write(std::string_view bytes) {
+  // A write blocked on a terminal that has stopped reading gives up at an
+  // ending signal. What comes after it (a picture taken down on the way
+  // out) is not dropped: it goes first with the last bytes.
+  if (started_ && SignalPipe::endingSignal() != 0) {
+    lastWords_ += bytes;
+    return;
+  }
+  io_.write(bytes);
 }
 
 TerminalChannel::Size TerminalFrontend::size() {

@@ -94,7 +94,7 @@ class TerminalFrontend final : public KeySource,
   // What the terminal can show pixels with, its answers awaited first
   // (within their bound) where they have not come.
   GraphicsAbilities graphicsAbilities();
-  // What a second ending signal writes at once.
+  // What a second ending signal or a fault signal writes at once.
   void armEmergencyReset();
   // Reads all the terminal has sent so far into the decoder, without
   // blocking; at most once a millisecond unless `now`.
@@ -110,7 +110,7 @@ class TerminalFrontend final : public KeySource,
   void redraw();
   // Draws what was presented since the last wait.
   void flushDisplay();
-  void write(std::string_view bytes) { io_.write(bytes); }
+  void write(std::string_view bytes);
   void showScreen(const TextScreen& screen);
   void showTooSmallNotice();
   bool fits() const;
@@ -132,6 +132,9 @@ class TerminalFrontend final : public KeySource,
   bool linkMeasured_ = false;
   int escWaitMs_;  // without the kitty keyboard protocol
   std::int64_t lastReadAheadNs_ = 0;
+  // What is written once an ending signal has come: it goes with the last
+  // bytes, which wait for the terminal only a short while.
+  std::string lastWords_;
 
   std::optional<TextScreen> lastScreen_;
   bool textPending_ = false;  // presented, not yet drawn

@@ -72,6 +72,10 @@ int TerminalGraphics::enter(const GraphicsAbilities& abilities) {
   return 0;
 }
 
+bool TerminalGraphics::mayShowKittyPicture() const {
+  return state_->shown && state_->abilities.kitty;
+}
+
 void TerminalGraphics::present(const Framebuffer& pixels,
                                const std::vector<SurfaceText>& texts) {
   State& s = *state_;

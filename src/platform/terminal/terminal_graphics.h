@@ -22,6 +22,10 @@ class TerminalGraphics {
   // least the symbol picture.
   int enter(const GraphicsAbilities& abilities);
 
+  // Whether a kitty picture may be on the screen: taking it down needs its
+  // own delete, not only an erase.
+  bool mayShowKittyPicture() const;
+
   // Writes the picture when it is another surface, the surface's revision
   // or the texts changed since it was last written, or after resized(). Call
   // before each blocking key read. Pixels at the largest scale that fits,
