@@ -150,6 +150,12 @@ TEST(KeyDecoder, SequencesOfTheCommonTerminals) {
       {"Ctrl-C cuts a sequence", "\x1b[1\x03", {{'B', 0}}},
       {"Ctrl-C in a reply", "\x1b_Gabc\x03", {{'B', 0}}},
       {"Esc ends a string", "\x1bPabc\x1b[A", {{'n', 72}}, true},
+      // Pause as the kitty keyboard protocol sends it is Ctrl-Break, with
+      // any modifier, as a PC's Pause key with Ctrl is.
+      {"kitty Pause", "a\x1b[57362u", {{'B', 0}}},
+      {"kitty Ctrl-Pause, Shift-Pause",
+       "\x1b[57362;5u1\x1b[57362;2u",
+       {{'B', 0}}},
       // Replies cut short or malformed are never keys while awaited: a
       // reply's start cut off by the next one, a sub-parameter.
       {"a reply cut by the next", "\x1b[?62;4\x1b[?62;4;22c", None(), true},

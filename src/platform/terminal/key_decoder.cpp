@@ -97,10 +97,16 @@ int ModifierBits(const CsiParameters& p, std::size_t index) {
 constexpr int kOtherModifiers = 8 | 16 | 32;
 constexpr int kLockModifiers = 64 | 128;
 
+// The kitty keyboard protocol's code of the Pause key.
+constexpr int kKittyPause = 57362;
+
 // The PC key of a kitty keyboard protocol key, "CSI code ; mods u": the
 // Esc key and the Ctrl and Alt keys that keep no legacy bytes, and the
 // keypad's own keys.
 std::optional<KeyEvent> KittyKey(int code, int mods) {
+  // Pause is the PC's Ctrl-Break with any modifier: it breaks in every
+  // frontend.
+  if (code == kKittyPause) return KeyEvent::breakKey();
   mods &= ~kLockModifiers;
   if (mods & kOtherModifiers) return std::nullopt;
   const bool alt = (mods & kAlt) != 0;
