@@ -163,6 +163,10 @@ TEST(KeyDecoder, SequencesOfTheCommonTerminals) {
       {"a cut DECRQSS reply", "\x1bP1$r0;48:2::1:2:", None(), true},
       // An Esc pressed just as a reply came.
       {"Esc before a reply", "\x1b\x1b[?62;22c", {{'c', 27}}, true},
+      {"Esc before a string reply",
+       "\x1b\x1bP1$r0m\x1b\\\x1b[?62;22c",
+       {{'c', 27}},
+       true},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Decode(c.bytes, c.awaitingReplies), c.keys) << c.name;

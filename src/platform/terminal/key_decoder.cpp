@@ -97,6 +97,11 @@ int ModifierBits(const CsiParameters& p, std::size_t index) {
 constexpr int kOtherModifiers = 8 | 16 | 32;
 constexpr int kLockModifiers = 64 | 128;
 
+// The bytes after ESC that open a string: DCS, OSC, APC, SOS and PM.
+bool IsStringOpener(unsigned char b) {
+  return b == 'P' || b == ']' || b == '_' || b == 'X' || b == '^';
+}
+
 // The kitty keyboard protocol's code of the Pause key.
 constexpr int kKittyPause = 57362;
 
@@ -258,6 +263,14 @@ void KeyDecoder::escapeEscape(unsigned char b) {
   if (b == '[' || b == 'O') {
     altPrefixed_ = true;
     state_ = b == '[' ? State::Csi : State::Ss3;
+    return;
+  }
+  if (awaitingReplies_ && IsStringOpener(b)) {
+    // No terminal puts an Alt's ESC before its replies: the first ESC was
+    // the Esc key, pressed as the reply came.
+    deliver(KeyEvent::character(pc_key::kEsc));
+    reset();
+    escape(b);
     return;
   }
   // Alt with Esc: no key of its own. The byte starts afresh.
