@@ -3,8 +3,10 @@
 import fcntl
 import os
 import pty
+import select
 import struct
 import termios
+import time
 
 # The device attributes query the program sends, and a terminal's answer.
 DEVICE_ATTRIBUTES_QUERY = b"\x1b[c"
@@ -44,29 +46,25 @@ class SimulatedLink:
         self.rtt = rtt
         self.answers = answers
         self.seen = b""
-        self.scanned = 0  # queries before this offset are scheduled
-        self.due = []  # (time, bytes) to send
+        self.asked = set()  # offsets of the queries answered or due
+        self.due = []  # (time, offset of the query, answer) to send
         self.arrivals = []  # (offset in seen, time it was read)
         self.closed = False
 
-    def pending(self):
-        return bool(self.due)
-
-    def _schedule(self, now):
+    def _schedule(self, now, start):
         for query, answer in self.answers:
-            at = self.seen.find(query, self.scanned)
+            at = self.seen.find(query, max(0, start - len(query)))
             while at != -1:
-                self.due.append((now + self.rtt, at, answer))
+                if at not in self.asked:
+                    self.asked.add(at)
+                    self.due.append((now + self.rtt, at, answer))
                 at = self.seen.find(query, at + 1)
         # In the order the queries came, as a terminal answers.
         self.due.sort()
-        keep = max((len(q) for q, _ in self.answers), default=1) - 1
-        self.scanned = max(self.scanned, len(self.seen) - keep)
 
     def pump(self, timeout):
         """Reads and answers for up to `timeout` seconds; returns at the
         first bytes read or when that time is up."""
-        import select, time
         end = time.monotonic() + timeout
         while True:
             now = time.monotonic()
@@ -84,9 +82,10 @@ class SimulatedLink:
                     self.closed = True
                     return False
                 now = time.monotonic()
-                self.arrivals.append((len(self.seen), now))
+                start = len(self.seen)
+                self.arrivals.append((start, now))
                 self.seen += chunk
-                self._schedule(now)
+                self._schedule(now, start)
                 return True
             if time.monotonic() >= end:
                 return True
@@ -103,7 +102,6 @@ class SimulatedLink:
     def wait_for(self, marker, start=0, limit=10.0):
         """The offset of `marker` in what the program writes from `start`,
         None when it has not come within `limit` seconds."""
-        import time
         end = time.monotonic() + limit
         while True:
             at = self.seen.find(marker, start)
@@ -115,7 +113,6 @@ class SimulatedLink:
 
     def settle(self, quiet=0.1):
         """Until every query is answered and the program is quiet."""
-        import time
         while True:
             wait = quiet if not self.due else self.due[0][0] - time.monotonic()
             self.pump(max(0.001, wait))

@@ -64,8 +64,11 @@ replay = os.path.join(work, "replay")
 PROMPT = "Введите значение I".encode()
 # The first screen painted in the PC's black as a 24-bit colour.
 DIRECT = b"\x1b[0;48;2;0;0;0m"
+# The queries, taken out of what the program without queries writes (the
+# 24-bit colour query's attributes reset stays, as harmless).
 QUERIES = (b"\x1bP$qm\x1b\\", b"\x1b[14t", b"\x1b[c", b"\x1b[?u",
-           b"\x1b[?2;1;0S", b"\x1b[48;2;1;2;3m", b"\x1b[0m")
+           b"\x1b[?2;1;0S", b"\x1b[48;2;1;2;3m",
+           b"\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\")
 UNSET = ("COLORTERM", "TMUX", "STY", "KITTY_WINDOW_ID", "TERM_PROGRAM")
 
 
@@ -120,8 +123,7 @@ def run(path, args, rtt, esc=True):
 
 def without_queries(data):
     for q in QUERIES:
-        if q != b"\x1b[0m":
-            data = data.replace(q, b"")
+        data = data.replace(q, b"")
     return data
 
 
