@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -110,6 +109,8 @@ class TerminalFrontend final : public KeySource,
   void redraw();
   // Draws what was presented since the last wait.
   void flushDisplay();
+  // Writes to the terminal; once an ending signal has come, keeps the
+  // bytes for the last write instead.
   void write(std::string_view bytes);
   void showScreen(const TextScreen& screen);
   void showTooSmallNotice();
