@@ -141,12 +141,15 @@ TEST(PtyProgram, ColoursAreThePcsWhereTheTerminalTakesThem) {
     ASSERT_TRUE(p.started());
     ASSERT_TRUE(p.readUntilText("\x1b[c")) << "the queries";
     p.type(c.reply);
-    ASSERT_TRUE(p.readUntilText(kPrompt)) << p.output();
-    const std::string shown = p.output().substr(0, p.output().find(kPrompt));
-    const std::size_t black = shown.find(c.black);
-    ASSERT_NE(black, std::string::npos) << "painted black";
-    EXPECT_NE(shown.find("\x1b[2J", black), std::string::npos);
-    EXPECT_NE(shown.find(c.prompt, black), std::string::npos);
+    // The screen in these colours: at once, or painted again whole when
+    // the answer says so.
+    ASSERT_TRUE(p.readUntilText(c.black)) << "painted black";
+    const std::size_t black = p.output().find(c.black);
+    ASSERT_TRUE(p.waitFor(kPrompt, black)) << p.output();
+    const std::string shown =
+        p.output().substr(black, p.output().find(kPrompt, black) - black);
+    EXPECT_NE(shown.find("\x1b[2J"), std::string::npos);
+    EXPECT_NE(shown.find(c.prompt), std::string::npos);
     p.type("\x03");
     EXPECT_EQ(p.exitCode(), 255);
   }

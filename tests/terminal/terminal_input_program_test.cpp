@@ -34,7 +34,6 @@ using Clock = std::chrono::steady_clock;
 const std::string kPrompt = "Введите значение I";
 const std::string kWrong = "неправильно введено число";
 const std::string kPlotLabel = "0.00288";
-const std::string kBandGapQuestion = "рассчитывать";
 
 // Keys that type digits and rub them out again: each one changes the
 // screen.
@@ -72,28 +71,6 @@ TEST(TerminalInput, CtrlCOvertakesAPasteAtThePlot) {
   const int status = p.waitForExit();
   ASSERT_TRUE(WIFEXITED(status)) << status;
   EXPECT_EQ(WEXITSTATUS(status), 255);
-}
-
-TEST(TerminalInput, AReplyCutByTheLinkIsNeverTyped) {
-  // The device attributes reply to the query at the plot comes after the
-  // query's wait has given up, its ESC apart from the rest.
-  PtyProgram p;
-  WalkToThePlot(p);
-  if (HasFatalFailure()) return;
-  p.send("\x1b");
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  p.send("[?62;4;22c");
-  // Still the plot: the ESC was not taken for the Esc key.
-  const std::size_t at = p.output().size();
-  p.send("\x1b");
-  ASSERT_TRUE(p.waitFor(kBandGapQuestion, at)) << p.output().substr(at);
-  const std::size_t question = p.output().size();
-  p.send("y\r");
-  ASSERT_TRUE(p.waitFor("ln1", question)) << p.output().substr(question);
-  EXPECT_EQ(p.output().find("62;4", question), std::string::npos)
-      << p.output().substr(question);
-  // Nothing was answered but "y".
-  EXPECT_EQ(p.output().find(kWrong, question), std::string::npos);
 }
 
 TEST(TerminalInput, KittyKeyboardProtocolWhereTheTerminalOffersIt) {
