@@ -8,17 +8,18 @@ std::string LossReport(const LabRecord& record, std::string_view program) {
   for (const LabRecord::FileState& f : record.files()) {
     if (f.linesWritten >= f.linesWanted) continue;
     const bool csv = f.name.ends_with(".csv");
+    const std::string name = Printable(f.name);
     const std::string ru = " (" + ErrorInRussian(f.error) + ")\n";
     const std::string en = " (" + ErrorInEnglish(f.error) + ")\n";
     if (csv && f.linesWritten > 0) {
-      russian += "  " + f.name + ": записано строк " +
+      russian += "  " + name + ": записано строк " +
                  std::to_string(f.linesWritten) + " из " +
                  std::to_string(f.linesWanted) + ru;
-      english += "  " + f.name + ": " + std::to_string(f.linesWritten) +
-                 " of " + std::to_string(f.linesWanted) + " lines written" + en;
+      english += "  " + name + ": " + std::to_string(f.linesWritten) + " of " +
+                 std::to_string(f.linesWanted) + " lines written" + en;
     } else {
-      russian += "  " + f.name + ": не записан" + ru;
-      english += "  " + f.name + ": not written" + en;
+      russian += "  " + name + ": не записан" + ru;
+      english += "  " + name + ": not written" + en;
     }
   }
   if (russian.empty()) return {};
