@@ -69,11 +69,15 @@ bool SameFile(int dir, const std::string& name, int fd) {
 }
 
 // Marks the version as this program's for as long as `fd` is open: a
-// program that opens the folder removes only versions nobody holds. Where
-// the file system has no locks, nothing is removed, which is safe.
-void Hold(int fd) {
-  while (flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+// program that opens the folder removes only versions nobody holds. False
+// when another process holds it already (never waited for: whoever opens
+// a name seen in the folder could hold it for good). Where the file system
+// has no locks, nothing is removed, which is safe.
+bool Hold(int fd) {
+  while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (errno != EINTR) return errno != EWOULDBLOCK;
   }
+  return true;
 }
 
 // Gives the file of no name open as `fd` the name `to` in `dir`: 0, or the
@@ -188,7 +192,7 @@ int DirectorySink::writeVersion(const std::string& name, std::string_view bytes,
       struct stat st {};
       return fstat(folder_, &st) == 0 && st.st_nlink == 0 ? ENOENT : failure;
     }
-    Hold(fd);
+    Hold(fd);  // no name yet: nobody else can hold it
   } else {
     for (int tries = 0;; ++tries) {
       if (tries == kNameTries) return EEXIST;
@@ -200,10 +204,9 @@ int DirectorySink::writeVersion(const std::string& name, std::string_view bytes,
         temporary.clear();
         return errno;
       }
-      Hold(fd);
-      // A program opening the folder between the create and the lock took
-      // the file for a leftover: it is gone, and another name is tried.
-      if (SameFile(folder_, temporary, fd)) break;
+      // A program opening the folder between the create and the lock takes
+      // the file for a leftover and removes it: another name is tried.
+      if (Hold(fd) && SameFile(folder_, temporary, fd)) break;
       close(fd);
     }
   }
@@ -244,15 +247,19 @@ int DirectorySink::probe() {
 
 void DirectorySink::removeAbandoned() {
   for (const std::string& name : names()) {
-    if (!IsTemporaryName(name)) continue;
+    struct stat st {};
+    // Regular files only: opening anything else can do more than open.
+    if (!IsTemporaryName(name) ||
+        fstatat(folder_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(st.st_mode)) {
+      continue;
+    }
     const int fd =
         openat(folder_, name.c_str(),
                O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) continue;
-    struct stat st {};
     // Nobody holds it, and it is still the file of that name.
-    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-        flock(fd, LOCK_EX | LOCK_NB) == 0 && SameFile(folder_, name, fd)) {
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0 && SameFile(folder_, name, fd)) {
       unlinkat(folder_, name.c_str(), 0);
     }
     close(fd);
