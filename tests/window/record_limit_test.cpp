@@ -102,6 +102,16 @@ TEST(WindowRecord, AWritePastTheFileSizeLimitIsReportedAndTheRunGoesOn) {
   Child program;
   program.pid = fork();
   if (program.pid == 0) {
+    // In sanitized builds: the session bus library SDL talks to keeps an
+    // allocation to the end, which is not the program's leak.
+    const std::string suppressions = folder + ".lsan";
+    if (FILE* f = std::fopen(suppressions.c_str(), "w")) {
+      std::fputs("leak:libdbus-1.so\n", f);
+      std::fclose(f);
+      setenv("LSAN_OPTIONS",
+             ("suppressions=" + suppressions + ":print_suppressions=0").c_str(),
+             1);
+    }
     setenv("DISPLAY", xvfb.display().c_str(), 1);
     unsetenv("SDL_VIDEODRIVER");
     unsetenv("WAYLAND_DISPLAY");
@@ -141,8 +151,9 @@ TEST(WindowRecord, AWritePastTheFileSizeLimitIsReportedAndTheRunGoesOn) {
   tool("key Return");
   changed(screen);
   tool("key ctrl+c");
-  EXPECT_EQ(program.exitCode(), 255);
+  const int code = program.exitCode();
   readErrors();
+  EXPECT_EQ(code, 255) << said;
   EXPECT_NE(said.find("bandgap-window:   run-001.csv: 2 of 4 lines written "
                       "(File too large)"),
             std::string::npos)
@@ -154,6 +165,7 @@ TEST(WindowRecord, AWritePastTheFileSizeLimitIsReportedAndTheRunGoesOn) {
     entries.push_back(e.path().filename().string());
   EXPECT_EQ(entries, std::vector<std::string>{"run-001.csv"});
   fs::remove_all(folder);
+  fs::remove(folder + ".lsan");
 }
 
 }  // namespace
