@@ -18,10 +18,10 @@ constexpr std::size_t kRandomDigits = 16;  // 64 bits, in hexadecimal
 // A name of 64 random bits is taken by chance never; more tries are for
 // names planted on purpose, and past them the folder is taken to refuse.
 constexpr int kNameTries = 100;
-// What the check at the start writes: a little data, which takes space as
-// the record will.
 // How many placed files a sink holds open (see own_).
 constexpr std::size_t kHeldFiles = 8;
+// What the check at the start writes: a little data, which takes space as
+// the record will.
 constexpr std::string_view kProbe = "bandgap: can this folder take a file?\n";
 
 std::string RandomDigits() {
@@ -206,7 +206,10 @@ int DirectorySink::writeVersion(const std::string& name, std::string_view bytes,
       }
       // A program opening the folder between the create and the lock takes
       // the file for a leftover and removes it: another name is tried.
-      if (Hold(fd) && SameFile(folder_, temporary, fd)) break;
+      const bool held = Hold(fd);
+      const bool there = SameFile(folder_, temporary, fd);
+      if (held && there) break;
+      if (there) unlinkat(folder_, temporary.c_str(), 0);
       close(fd);
     }
   }
