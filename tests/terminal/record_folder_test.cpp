@@ -202,22 +202,28 @@ TEST(RecordFolder, NoKillLeavesAFileBehindForGood) {
   const int holder = open((f.path() + "/" + live).c_str(), O_RDONLY);
   ASSERT_GE(holder, 0);
   ASSERT_EQ(flock(holder, LOCK_EX), 0);
+  const std::string command = "exec \"$BANDGAP\" --record " + Quote(f.path());
   {
-    Program p("exec \"$BANDGAP\" --record " + Quote(f.path()));
+    Program p(command);
     StartARun(p);
     if (HasFatalFailure()) return;
     EXPECT_EQ(Entries(f.path()),
               (std::vector<std::string>{live, "run-001.csv"}));
-    // Killed at any moment: no version it was writing keeps a name. One
-    // reading rewrites the CSV, the rest are keys that arrive at once.
+    // Killed while it writes: one reading rewrites the CSV, the keys of
+    // the others arrive at once.
     const std::size_t at = p.output().size();
     p.type("25\r30\r35\r40\r");
     ASSERT_TRUE(p.waitFor(kFirstVoltage, at));
     kill(p.pid(), SIGKILL);
     EXPECT_EQ(p.exitCode(), 128 + SIGKILL);
   }
-  close(holder);
+  // Whatever the kill left (a version has a name only for the moment of
+  // its rename) goes when the folder is next opened.
+  Program next(command);
+  ASSERT_TRUE(next.waitFor(kPrompt)) << next.output();
   EXPECT_EQ(Entries(f.path()), (std::vector<std::string>{live, "run-001.csv"}));
+  EXPECT_EQ(CtrlC(next), 255);
+  close(holder);
 }
 
 TEST(RecordFolder, AFolderReplacedDuringARunKeepsEachProgramsFiles) {
