@@ -331,7 +331,12 @@ RecordSink::Outcome DirectorySink::write(const std::string& name,
   }
   int failure = 0;
   struct stat there {};
-  if (!replace) {
+  if (!temporary.empty() && !SameFile(folder_, temporary, fd)) {
+    // The hidden name no longer holds this version (another user of the
+    // folder put something else there): nothing is put in place.
+    failure = ENOENT;
+    temporary.clear();
+  } else if (!replace) {
     failure = placeNew(fd, temporary, name);
   } else if (fstatat(folder_, name.c_str(), &there, AT_SYMLINK_NOFOLLOW) != 0) {
     // Removed since (by hand): made again, unless another program has
@@ -341,12 +346,12 @@ RecordSink::Outcome DirectorySink::write(const std::string& name,
     // Never over a file that another program made.
     failure = isOwn(name, there) ? placeOver(fd, temporary, name) : EEXIST;
   }
-  if (failure == 0) {
-    keep(name, fd);
-  } else {
+  if (failure != 0) {
     discard(fd, temporary);
+  } else {
+    keep(name, fd);
+    return Outcome::Written;
   }
-  if (failure == 0) return Outcome::Written;
   if (failure == EEXIST && !replace) return Outcome::Exists;
   error = failure;
   return Outcome::Failed;
