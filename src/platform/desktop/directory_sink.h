@@ -73,9 +73,11 @@ class DirectorySink final : public RecordSink {
   void discard(int fd, std::string& temporary);
   // Writes, syncs and removes a small file: 0, or the errno.
   int probe();
+  // Removes the hidden versions nobody holds: what programs killed while
+  // writing left.
   void removeAbandoned();
 
-  // Whether `fd` is the file under `name` (one this sink put there).
+  // Whether `there`, the file under `name`, is the one this sink put there.
   bool isOwn(const std::string& name, const struct stat& there) const;
   // Keeps `fd` as the file under `name`, closing what it replaced.
   void keep(const std::string& name, int fd);
