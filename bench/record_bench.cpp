@@ -78,9 +78,14 @@ void BM_RecordWholeRun(benchmark::State& state) {
   const fs::path folder = fs::path(tmp != nullptr ? tmp : "/tmp") /
                           ("bandgap-record-bench-" + std::to_string(getpid()));
   fs::create_directories(folder);
-  DirectorySink sink(folder.string());
+  int error = 0;
+  const auto sink = DirectorySink::Open(folder.string(), error);
+  if (!sink) {
+    state.SkipWithError("the folder takes no files");
+    return;
+  }
   for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores)
-    LabRecord record(sink);
+    LabRecord record(*sink);
     for (const auto& call : run.calls) call(record);
     state.PauseTiming();
     for (const auto& e : fs::directory_iterator(folder)) fs::remove(e.path());

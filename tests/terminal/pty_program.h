@@ -34,10 +34,13 @@ class PtyProgram : public ProgramScreen {
  public:
   // Starts bandgap with TERM=`term` and COLORTERM=`colourTerm` (unset when
   // null) on a terminal of columns x rows cells that says it has
-  // pixelWidth x pixelHeight pixels.
+  // pixelWidth x pixelHeight pixels. With `shellCommand`, that command
+  // line starts it instead (sh -c, the program's path in $BANDGAP), for
+  // what only a shell sets up: arguments, a limit, a namespace.
   explicit PtyProgram(const char* term = "xterm-256color", int columns = 80,
                       int rows = 25, int pixelWidth = 0, int pixelHeight = 0,
-                      const char* colourTerm = nullptr)
+                      const char* colourTerm = nullptr,
+                      const char* shellCommand = nullptr)
       : columns_(columns), rows_(rows) {
     winsize ws{};
     ws.ws_col = static_cast<unsigned short>(columns);
@@ -54,6 +57,10 @@ class PtyProgram : public ProgramScreen {
       }
       unsetenv("TMUX");
       unsetenv("STY");
+      if (shellCommand != nullptr) {
+        setenv("BANDGAP", BANDGAP_EXECUTABLE, 1);
+        execl("/bin/sh", "sh", "-c", shellCommand, nullptr);
+      }
       execl(BANDGAP_EXECUTABLE, BANDGAP_EXECUTABLE, nullptr);
       _exit(127);
     }

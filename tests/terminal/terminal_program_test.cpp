@@ -233,10 +233,10 @@ TEST(TerminalProgram, SignalsRestoreTheTerminalAndEndWith128PlusSignal) {
   const struct {
     const char* name;
     int number;
-  } signals[] = {{"TERM", 15},    {"HUP", 1},   {"INT", 2},     {"QUIT", 3},
-                 {"PIPE", 13},    {"USR1", 10}, {"USR2", 12},   {"ALRM", 14},
-                 {"XCPU", 24},    {"XFSZ", 25}, {"VTALRM", 26}, {"PROF", 27},
-                 {"RTMIN+3", 37}, {"SEGV", 11}, {"ABRT", 6}};
+  } signals[] = {{"TERM", 15}, {"HUP", 1},     {"INT", 2},   {"QUIT", 3},
+                 {"PIPE", 13}, {"USR1", 10},   {"USR2", 12}, {"ALRM", 14},
+                 {"XCPU", 24}, {"VTALRM", 26}, {"PROF", 27}, {"RTMIN+3", 37},
+                 {"SEGV", 11}, {"ABRT", 6}};
   for (const auto& sig : signals) {
     // No core file from the signals that would write one.
     Tmux t(80, 25, "ulimit -c 0; " + kProgram);
