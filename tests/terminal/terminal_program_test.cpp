@@ -418,10 +418,10 @@ TEST(TerminalProgram, CommandLineIsAnsweredBeforeTheTerminalIsTouched) {
     }
   }
   int status = -1;
-  EXPECT_TRUE(
-      std::regex_match(Shell(kProgram + " --version < /dev/null", &status),
-                       std::regex("bandgap [0-9]+\\.[0-9]+\\.[0-9]+\nCopyright .* MIT "
-                                  "licence .*\n")));
+  EXPECT_TRUE(std::regex_match(
+      Shell(kProgram + " --version < /dev/null", &status),
+      std::regex("bandgap [0-9]+\\.[0-9]+\\.[0-9]+\nCopyright .* MIT "
+                 "licence .*\n")));
   EXPECT_EQ(status, 0);
   EXPECT_EQ(Shell("LANG=ru_RU.UTF-8 " + kProgram + " --help").substr(0, 26),
             "Использование");

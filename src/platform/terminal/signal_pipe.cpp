@@ -25,7 +25,7 @@ const char* g_emergencyReset = nullptr;
 // Every signal whose default action ends the process and that comes from
 // outside it (faults of the program itself are left to their defaults).
 constexpr int kFixedEndingSignals[] = {
-    SIGHUP,    SIGINT,  SIGQUIT, SIGPIPE,   SIGALRM, SIGTERM, SIGUSR1,
+    SIGHUP,    SIGINT,  SIGQUIT,   SIGPIPE, SIGALRM, SIGTERM, SIGUSR1,
     SIGUSR2,   SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,
 #ifdef SIGSTKFLT
     SIGSTKFLT,
