@@ -19,6 +19,7 @@
 #include "record/lab_record.h"
 #include "record/png_image.h"
 #include "support/dialogue.h"
+#include "support/student.h"
 
 namespace {
 
@@ -61,12 +62,10 @@ CapturedRun& TypicalRun() {
   static CapturedRun run = [] {
     CapturedRun captured;
     Dialogue d;
-    const std::string esc(1, '\x1b');
-    d.type("5\r25\r");
-    for (int t = 30; t <= 75; t += 5) d.type(std::to_string(t) + "\r\r");
-    d.type("80\r\r\r2.7\r1.2\r11.6\r");
+    d.follow(student::ToTheTable("5", 12));
     d.expect([&](const Dialogue::View& v) { captured.table = *v.text; });
-    d.type(esc + esc + "y\r9.6\r0.0029\rY7.8\r0.0033\rY" + esc + esc);
+    d.follow(student::PastTheTable() + student::PastThePlot() +
+             student::TypicalEvaluation() + student::Leave());
     RunProgram(d, d, d, captured);
     return captured;
   }();
@@ -79,9 +78,14 @@ void BM_RecordWholeRun(benchmark::State& state) {
   const fs::path folder = fs::path(tmp != nullptr ? tmp : "/tmp") /
                           ("bandgap-record-bench-" + std::to_string(getpid()));
   fs::create_directories(folder);
-  DirectorySink sink(folder.string());
+  int error = 0;
+  const auto sink = DirectorySink::Open(folder.string(), error);
+  if (!sink) {
+    state.SkipWithError("the folder takes no files");
+    return;
+  }
   for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores)
-    LabRecord record(sink);
+    LabRecord record(*sink);
     for (const auto& call : run.calls) call(record);
     state.PauseTiming();
     for (const auto& e : fs::directory_iterator(folder)) fs::remove(e.path());

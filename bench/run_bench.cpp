@@ -13,24 +13,16 @@
 #include "control/program.h"
 #include "support/dialogue.h"
 #include "support/scripted_keys.h"
+#include "support/student.h"
 
 namespace {
 
 std::string KeysToTable() {
-  std::string keys = "5\r";
-  for (int k = 1; k <= 12; ++k) {
-    keys += std::to_string(20 + 5 * k) + "\r";
-    if (k > 1) keys += "\r";
-  }
-  keys += "\r";  // the second key after the twelfth reading
-  keys += "2.7\r1.2\r11.6\r";
-  return keys;
+  return student::Keys(student::ToTheTable("5", 12));
 }
 
 std::string KeysForWholePass() {
-  const std::string esc(1, '\x1b');
-  return KeysToTable() + esc + esc + "y\r9.6\r0.0029\rY7.8\r0.0033\rY" + esc +
-         esc;
+  return student::Keys(student::TypicalRun() + student::Leave());
 }
 
 // A frontend that only delivers keys and shows nothing, so that the figure

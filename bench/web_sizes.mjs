@@ -18,8 +18,8 @@
 // at 1.
 import { execFileSync } from 'node:child_process';
 import { engineMissing, kEngines, launchEngine } from '../tests/web/engines.mjs';
-import { kCurrentPrompt, waitForRow } from '../tests/web/road.mjs';
-import { decodePng, fileUrl } from '../tests/web/support.mjs';
+import { kCurrentPrompt } from '../tests/web/road.mjs';
+import { decodePng, fileUrl, waitForRow } from '../tests/web/support.mjs';
 
 const kCases = [
   { name: 'phone upright', width: 390, height: 844, ratio: 3, touch: true },

@@ -1,7 +1,8 @@
 // Arbitrary bytes from the terminal, in arbitrary pieces and with the Esc
 // timeout running out at arbitrary moments, into the key decoder: it must
-// never crash, never hold on to input without a timeout to end it, and
-// never make an Esc key out of input that has no Esc byte in it.
+// never crash, never hold on to input without a timeout to end it, never
+// keep more than a bounded number of replies, and never make an Esc key out
+// of input that has no Esc byte in it.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -26,12 +27,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     i += length;
     if (piece.find('\x1b') != std::string_view::npos) sawEscByte = true;
     decoder.feed(piece);
-    if ((control & 0x40U) != 0 && decoder.pendingTimeoutMs() >= 0) {
+    if ((control & 0x40U) != 0 &&
+        decoder.pending() != KeyDecoder::Pending::None) {
       decoder.timeoutExpired();
     }
     if ((control & 0x80U) != 0 && decoder.breakFirst()) {
       decoder.takeKey();
     }
+    // The replies kept between two looks are bounded.
+    if (decoder.takeReplies().size() > 64) __builtin_trap();
     while (const auto key = decoder.takeKey()) {
       if (key->kind == KeyEvent::Kind::Character && key->code == 27 &&
           !sawEscByte) {
@@ -40,7 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     }
   }
   // Whatever is still pending ends when its timeout runs out.
-  for (int rounds = 0; decoder.pendingTimeoutMs() >= 0; ++rounds) {
+  for (int rounds = 0; decoder.pending() != KeyDecoder::Pending::None;
+       ++rounds) {
     if (rounds > 4) __builtin_trap();
     decoder.timeoutExpired();
   }

@@ -56,6 +56,10 @@ inline constexpr std::uint8_t kCtrlDown = 145;
 inline constexpr std::uint8_t kCtrlInsert = 146;
 inline constexpr std::uint8_t kCtrlDelete = 147;
 
+// Ctrl-2 (and Ctrl-Space, Ctrl-@), and Shift-Tab.
+inline constexpr std::uint8_t kCtrl2 = 3;
+inline constexpr std::uint8_t kShiftTab = 15;
+
 // And with Alt: the key's own code plus 80.
 inline constexpr std::uint8_t kAltOffset = 80;
 

@@ -23,29 +23,90 @@ std::string Stored(RealValue v) {
   return std::string(WithoutBlanks(FixedFormat(v, 1, 6)));
 }
 
-// The number of a record file's name (run-NNN.csv or run-NNN.png), or 0.
-int RunNumberOf(std::string_view name) {
+// Run numbers are kept as their decimal digits (no leading zero), so that
+// every number a name can hold is counted and followed, however long.
+
+// The next number after `digits`.
+std::string Increment(std::string digits) {
+  for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
+    if (*it != '9') {
+      ++*it;
+      return digits;
+    }
+    *it = '0';
+  }
+  return "1" + digits;
+}
+
+// Whether number `a` is below number `b`.
+bool Below(std::string_view a, std::string_view b) {
+  return a.size() != b.size() ? a.size() < b.size() : a < b;
+}
+
+bool AllDigits(std::string_view s) {
+  for (const char c : s) {
+    if (c < '0' || c > '9') return false;
+  }
+  return !s.empty();
+}
+
+// A run's place in its file names. Numbers up to 999 have three digits;
+// longer ones follow a mark of how many digits they have: a letter, a for
+// 4 up to y for 28, and for every 25 digits more a z before it (za for 29,
+// zza for 54). Names then sort by their bytes alone (ls, a file manager, a
+// ZIP archive's listing) in the order of their numbers: a digit comes
+// before any letter, a shorter number's mark before a longer one's, and
+// numbers of one mark have as many digits. Digits alone could not do it
+// past 999: run-1000 sorts before run-999, and a wider field from 1000 on
+// as well.
+constexpr std::size_t kPlainDigits = 3;
+constexpr std::size_t kMarks = 25;  // a..y; z adds kMarks digits
+
+std::string NumberInName(const std::string& digits) {
+  if (digits.size() <= kPlainDigits) {
+    return std::string(kPlainDigits - digits.size(), '0') + digits;
+  }
+  const std::size_t beyond = digits.size() - kPlainDigits - 1;
+  return std::string(beyond / kMarks, 'z') +
+         static_cast<char>('a' + beyond % kMarks) + digits;
+}
+
+// The number of a record file's name (run-NNN.csv or run-NNN.png) as
+// NumberInName writes it, or of digits alone as hand-made names and older
+// versions of the program have them; empty for any other name.
+std::string RunNumberOf(std::string_view name) {
   constexpr std::string_view kPrefix = "run-";
-  if (name.substr(0, kPrefix.size()) != kPrefix) return 0;
+  if (!name.starts_with(kPrefix)) return {};
   name.remove_prefix(kPrefix.size());
   const std::size_t dot = name.find('.');
-  if (dot == std::string_view::npos || dot == 0 || dot > 9) return 0;
+  if (dot == std::string_view::npos) return {};
   const std::string_view extension = name.substr(dot);
-  if (extension != ".csv" && extension != ".png") return 0;
-  int n = 0;
-  for (const char c : name.substr(0, dot)) {
-    if (c < '0' || c > '9') return 0;
-    n = n * 10 + (c - '0');
+  if (extension != ".csv" && extension != ".png") return {};
+  std::string_view number = name.substr(0, dot);
+  if (AllDigits(number)) {
+    while (number.size() > 1 && number.front() == '0') number.remove_prefix(1);
+    return number == "0" ? std::string() : std::string(number);
   }
-  return n;
+  std::size_t length = kPlainDigits + 1;
+  while (!number.empty() && number.front() == 'z') {
+    length += kMarks;
+    number.remove_prefix(1);
+  }
+  if (number.empty() || number.front() < 'a' ||
+      number.front() >= 'a' + static_cast<int>(kMarks)) {
+    return {};
+  }
+  length += static_cast<std::size_t>(number.front() - 'a');
+  number.remove_prefix(1);
+  if (number.size() != length || !AllDigits(number) || number.front() == '0')
+    return {};
+  return std::string(number);
 }
 
 }  // namespace
 
 std::string LabRecord::fileName(std::string_view extension) const {
-  std::string digits = std::to_string(number_);
-  if (digits.size() < 3) digits.insert(0, 3 - digits.size(), '0');
-  return "run-" + digits + "." + std::string(extension);
+  return "run-" + NumberInName(number_) + "." + std::string(extension);
 }
 
 template <typename Step>
@@ -59,7 +120,7 @@ void LabRecord::guarded(FileState& file, Step step) {
 
 template <typename AddLines>
 void LabRecord::file(AddLines addLines) {
-  if (number_ == 0) return;  // values before any run: nothing to file
+  if (number_.empty()) return;  // values before any run: nothing to file
   guarded(files_[csvFile_], [&] {
     addLines();
     publishCsv();
@@ -67,12 +128,12 @@ void LabRecord::file(AddLines addLines) {
 }
 
 void LabRecord::runStarted(RealValue current) {
-  int highest = 0;
+  std::string highest = "0";
   for (const std::string& name : sink_.names()) {
-    const int n = RunNumberOf(name);
-    if (n > highest) highest = n;
+    const std::string n = RunNumberOf(name);
+    if (!n.empty() && Below(highest, n)) highest = n;
   }
-  number_ = highest + 1;
+  number_ = Increment(highest);
   claimed_ = false;
   csv_ = std::string(kHeader);
   lines_ = 1;
@@ -158,7 +219,7 @@ void LabRecord::publishCsv() {
         file.linesWritten = lines_;
         return;
       case RecordSink::Outcome::Exists:
-        ++number_;
+        number_ = Increment(number_);
         file.name = fileName("csv");
         continue;
       case RecordSink::Outcome::Failed:
@@ -170,7 +231,7 @@ void LabRecord::publishCsv() {
 }
 
 void LabRecord::plotShown(const Framebuffer& pixels) {
-  if (number_ == 0) return;
+  if (number_.empty()) return;
   files_.push_back({fileName("png"), 1, 0, 0});
   FileState& file = files_.back();
   guarded(file, [&] {

@@ -10,7 +10,8 @@
 // The record a student hands in: for each run, run-NNN.csv with what the
 // run took (rewritten whole after each value, so a run cut short keeps
 // what it had) and run-NNN.png with the plot. NNN follows the highest
-// number already in the sink. A file that cannot be written never stops
+// number already in the sink (001..999, then a1000..a9999, b10000..: see
+// NumberInName). A file that cannot be written never stops
 // the exercise: the loss is kept in files().
 class LabRecord final : public RunRecorder {
  public:
@@ -51,7 +52,7 @@ class LabRecord final : public RunRecorder {
   void guarded(FileState& file, Step step);
 
   RecordSink& sink_;
-  int number_ = 0;        // of the run in hand; 0 before the first
+  std::string number_;    // of the run in hand, in digits; none before
   bool claimed_ = false;  // its CSV name is ours
   std::string csv_;
   int lines_ = 0;

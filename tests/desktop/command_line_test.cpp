@@ -49,6 +49,11 @@ TEST(CommandLine, OptionsAndMistakes) {
        Action::Refuse,
        "",
        "unexpected argument 'runs'; see 'bandgap --help'"},
+      // The argument goes to the terminal: its controls as escapes.
+      {{"runs\x1b]0;x\x07"},
+       Action::Refuse,
+       "",
+       "unexpected argument 'runs\\x1b]0;x\\x07'; see 'bandgap --help'"},
       {{"-"},
        Action::Refuse,
        "",

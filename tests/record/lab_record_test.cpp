@@ -17,6 +17,7 @@
 #include "record/lab_record.h"
 #include "record/memory_sink.h"
 #include "support/dialogue.h"
+#include "support/student.h"
 
 namespace {
 
@@ -48,21 +49,16 @@ struct RunPlan {
 // Scripts one pass of the main loop after `plan`, capturing the screens
 // into `seen`; Esc at the repeat-or-exit question ends the program.
 void Script(Dialogue& d, const RunPlan& plan, Seen& seen) {
-  d.type(std::string(plan.current) + "\r");
+  d.follow(student::Current(plan.current));
   for (int k = 1; k <= plan.readings; ++k) {
-    d.type(std::to_string(20 + 5 * k) + "\r");
+    d.follow(student::Reading(k));
     d.expect([&seen](const Dialogue::View& v) {
       const std::vector<std::string> w = Words(v.at(1, 10, 45));
       ASSERT_EQ(w.size(), 3u) << v.dump();
       seen.voltages.push_back(w[1]);
       seen.temperatures.push_back(w[2]);
     });
-    if (k == 1) continue;
-    if (k == 12) {
-      d.key('\r').key('\r');
-    } else {
-      d.key(k == plan.readings ? kEsc : '\r');
-    }
+    d.follow(student::AfterReading(k, plan.readings));
   }
   d.type(plan.dimensions);
   d.expect([&seen, n = plan.readings](const Dialogue::View& v) {
@@ -222,15 +218,27 @@ TEST(LabRecord, EachValueIsFiledAsTheRunTakesIt) {
 TEST(LabRecord, NumbersFollowTheHighestInTheFolder) {
   const struct {
     std::vector<std::string> present;
-    const char* next;
+    std::string next;
   } cases[] = {
       {{}, "run-001.csv"},
       {{"run-001.csv", "run-001.png"}, "run-002.csv"},
       {{"run-007.png", "run-003.csv"}, "run-008.csv"},
       {{"run-12.csv"}, "run-013.csv"},
-      {{"run-999.csv"}, "run-1000.csv"},
-      {{"notes.txt", "run-abc.csv", "run-5.txt", "run-.csv",
-        ".run-009.csv.7.part", "xrun-004.csv"},
+      {{"run-999.csv"}, "run-a1000.csv"},
+      {{"run-a1000.png", "run-999.csv"}, "run-a1001.csv"},
+      {{"run-a9999.csv"}, "run-b10000.csv"},
+      // Digits alone of any length, as older versions and hands wrote
+      // them, are counted.
+      {{"run-1000.csv", "run-999.csv"}, "run-a1001.csv"},
+      {{"run-1000000000.csv", "run-005.csv"}, "run-g1000000001.csv"},
+      {{"run-0042.png"}, "run-043.csv"},
+      {{"run-" + std::string(40, '9') + ".csv"},
+       "run-zm1" + std::string(40, '0') + ".csv"},
+      {{"run-y" + std::string(28, '9') + ".csv"},
+       "run-za1" + std::string(28, '0') + ".csv"},
+      {{"notes.txt", "run-abc.csv", "run-5.txt", "run-.csv", "run-000.csv",
+        ".run-009.csv.7.part", "xrun-004.csv", "run-a12.csv", "run-a0123.csv",
+        "run-z1234.csv", "run-A1234.csv"},
        "run-001.csv"},
   };
   for (const auto& c : cases) {
@@ -245,6 +253,38 @@ TEST(LabRecord, NumbersFollowTheHighestInTheFolder) {
       EXPECT_EQ(sink.files().at(name), "x") << name;  // never overwritten
     }
   }
+}
+
+TEST(LabRecord, NamesSortInTheOrderOfTheirNumbers) {
+  // Around each change of width; each name is the one after the last.
+  std::vector<std::string> highest = {"1",   "9",    "99",   "998",
+                                      "999", "9998", "9999", "99999"};
+  for (const int digits : {27, 28, 29, 52, 53, 54, 200}) {
+    const auto nines = static_cast<std::size_t>(digits);
+    highest.push_back(std::string(nines - 1, '9') + "8");
+    highest.push_back(std::string(nines, '9'));
+  }
+  std::vector<std::string> names;
+  for (const std::string& number : highest) {
+    MemorySink sink;
+    int error = 0;
+    sink.write("run-" + number + ".csv", "x", false, error);
+    LabRecord record(sink);
+    record.runStarted(RealValue::store(5));
+    names.push_back(record.files().back().name);
+    MemorySink again;  // the name is read back as its number
+    again.write(names.back(), "x", false, error);
+    LabRecord next(again);
+    next.runStarted(RealValue::store(5));
+    EXPECT_NE(next.files().back().name, "run-001.csv") << names.back();
+  }
+  for (std::size_t i = 1; i < names.size(); ++i) {
+    EXPECT_LT(names[i - 1], names[i]);
+    EXPECT_LT(names[i - 1].substr(0, names[i - 1].size() - 4) + ".png",
+              names[i]);
+  }
+  EXPECT_EQ(names[3], "run-999.csv");
+  EXPECT_EQ(names[4], "run-a1000.csv");
 }
 
 // A folder whose listing is always empty, as it looks to two programs that

@@ -46,7 +46,7 @@ void ExpectEg(const Dialogue::View& v, const std::string& shown) {
 }
 
 void UpToEvaluation(Dialogue& d) {
-  road::TypeUpToQuestion(d);
+  d.follow(student::ToTheEvaluationQuestion("5", 2));
   d.type("y\r");
 }
 
@@ -209,7 +209,7 @@ TEST(BandGap, OnlyTheFirstCharacterOfTheAnswerCounts) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     Dialogue d;
-    road::TypeUpToQuestion(d);
+    d.follow(student::ToTheEvaluationQuestion("5", 2));
     d.expect(ExpectQuestion).type(std::string(c.typed) + "\r");
     if (c.outcome == 'e') {
       d.expect([](const Dialogue::View& v) {
@@ -234,7 +234,7 @@ TEST(BandGap, OnlyTheFirstCharacterOfTheAnswerCounts) {
 // line: only after that line is the answer refused.
 TEST(BandGap, EmptyAnswerIsRefusedAfterOneMoreLine) {
   Dialogue d;
-  road::TypeUpToQuestion(d);
+  d.follow(student::ToTheEvaluationQuestion("5", 2));
   d.expect(ExpectQuestion).type("\r");
   d.expect(ExpectQuestion).type("y\r");  // discarded
   d.expect(ExpectAnswerRefused).key(' ');
@@ -248,7 +248,7 @@ TEST(BandGap, EmptyAnswerIsRefusedAfterOneMoreLine) {
 TEST(BandGap, GraphicsFailureEndsTheProgramWithCodeOne) {
   Dialogue d;
   d.setGraphicsResult(-1);
-  road::TypeUpToTable(d, "5", 12);
+  d.follow(student::ToTheTable("5", 12));
   d.key(kEsc);
   EXPECT_TRUE(RunsToTheEnd(d, 1));
   Dialogue::View v;

@@ -44,7 +44,7 @@ void ExpectPrompt(const Dialogue::View& v, const Quantity& q) {
 
 void UpToDimensions(Dialogue& d) {
   d.type("5\r");
-  road::TypeSeries(d, 2);
+  d.follow(student::Series(2));
 }
 
 // Boundary entries land inside or outside 0.01 mm once rounded to the

@@ -90,7 +90,7 @@ TEST(EchoClearing, TemperatureMismatchMessage) {
 TEST(EchoClearing, DimensionEntry) {
   Dialogue d;
   d.type("5\r");
-  road::TypeSeries(d, 2);
+  d.follow(student::Series(2));
   d.type(kLongWord + "\r");
   d.expect([](const Dialogue::View& v) {
      EXPECT_EQ(v.row(4),
@@ -108,7 +108,7 @@ TEST(EchoClearing, DimensionEntry) {
 // row 6.
 TEST(EchoClearing, BandGapQuestion) {
   Dialogue d;
-  road::TypeUpToQuestion(d);
+  d.follow(student::ToTheEvaluationQuestion("5", 2));
   d.type(kLongWord + "\r");
   d.expect([](const Dialogue::View& v) {
      EXPECT_EQ(v.row(5),
@@ -128,7 +128,7 @@ TEST(EchoClearing, BandGapQuestion) {
 // blanks from column 1 and 52 from column 2 clear the echo to column 53.
 TEST(EchoClearing, BandGapPointEntry) {
   Dialogue d;
-  road::TypeUpToQuestion(d);
+  d.follow(student::ToTheEvaluationQuestion("5", 2));
   d.type("y\r" + kLongWord + "\r");
   for (int block = 0; block < 2; ++block) {
     d.expect([](const Dialogue::View& v) {

@@ -137,7 +137,7 @@ void ExpectRepeatQuestion(const Dialogue::View& v) {
 
 TEST(RepeatQuestion, EscEndsTheProgramWithCodeZero) {
   Dialogue d;
-  road::TypeUpToQuestion(d);
+  d.follow(student::ToTheEvaluationQuestion("5", 2));
   d.type("n\r");
   d.expect(ExpectRepeatQuestion).key(road::kEsc);
   EXPECT_TRUE(RunsToTheEnd(d, 0));
@@ -156,7 +156,7 @@ TEST(RepeatQuestion, AnyOtherKeyStartsANewPass) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Dialogue d;
-    road::TypeUpToQuestion(d);
+    d.follow(student::ToTheEvaluationQuestion("5", 2));
     d.type("N\r");
     d.expect(ExpectRepeatQuestion);
     c.press(d);

@@ -1,15 +1,16 @@
 #pragma once
 
-// Key scripts for the stretches of a run that a test only passes through,
-// and the figures of the typical road worked out from the model's formulas
+// The figures of the typical road worked out from the model's formulas
 // (tC + 273; exp(-3828.3 / T) * 808000; I * 3580 / 1000 / Gm;
-// G = I*l / (a*b*U) * 1000), each stored to 40 significant bits.
+// G = I*l / (a*b*U) * 1000), each stored to 40 significant bits. The keys
+// of the stretches a test only passes through are the scripted student's
+// (support/student.h).
 
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 #include "support/dialogue.h"
+#include "support/student.h"
 
 namespace road {
 
@@ -35,39 +36,5 @@ inline constexpr std::string_view kTableRows[12] = {
     "70.000000.......11486.378047...343.000000....0.002915.......9.348917",
     "75.000000.......13484.275603...348.000000....0.002874.......9.509280",
     "80.000000.......15757.931290...353.000000....0.002833.......9.665099"};
-
-inline std::string Temperature(int k) { return std::to_string(20 + 5 * k); }
-
-// Readings 1..n, the prescribed temperature each, Enter at every continue
-// question but the last, which ends the series (Esc, or the two keys after
-// the twelfth reading).
-inline void TypeSeries(Dialogue& d, int n) {
-  for (int k = 1; k <= n; ++k) {
-    d.type(Temperature(k) + "\r");
-    if (k == 1) continue;
-    if (k == 12) {
-      d.key('\r').key('\r');
-    } else {
-      d.key(k == n ? kEsc : '\r');
-    }
-  }
-}
-
-inline void TypeNominalDimensions(Dialogue& d) { d.type("2.7\r1.2\r11.6\r"); }
-
-// From the current prompt to the table's wait for Esc (nothing pressed
-// there yet).
-inline void TypeUpToTable(Dialogue& d, std::string_view current, int n) {
-  d.type(std::string(current) + "\r");
-  TypeSeries(d, n);
-  TypeNominalDimensions(d);
-}
-
-// From the current prompt to the band-gap question (two readings, Esc at
-// the table and at the plot).
-inline void TypeUpToQuestion(Dialogue& d) {
-  TypeUpToTable(d, "5", 2);
-  d.key(kEsc).key(kEsc);
-}
 
 }  // namespace road

@@ -37,10 +37,9 @@ TEST(TemperatureSeries, VoltagesScaleWithTheCurrentTableStaysTheSame) {
     SCOPED_TRACE(c.current);
     const int n = c.readings;
     Dialogue d;
-    d.type(std::string(c.current) + "\r");
+    d.follow(student::Current(c.current));
     for (int k = 1; k <= n; ++k) {
-      d.type(road::Temperature(k) + "\r");
-      if (k == 1) continue;
+      d.follow(student::Reading(k));
       if (k == n) {
         d.expect([&](const Dialogue::View& v) {
           const std::string& last = c.voltages[static_cast<std::size_t>(n - 1)];
@@ -57,13 +56,9 @@ TEST(TemperatureSeries, VoltagesScaleWithTheCurrentTableStaysTheSame) {
           }
         });
       }
-      if (k == 12) {
-        d.key('\r').key('\r');
-      } else {
-        d.key(k == n ? kEsc : '\r');
-      }
+      d.follow(student::AfterReading(k, n));
     }
-    road::TypeNominalDimensions(d);
+    d.follow(student::NominalDimensions());
     d.expect([&](const Dialogue::View& v) {
       for (int j = 1; j <= n; ++j) {
         EXPECT_EQ(v.row(j + 3), road::kTableRows[j - 1]) << j;
@@ -186,10 +181,9 @@ TEST(TemperatureSeries, RestOfALineServesTheNextEntry) {
 // character gives both codes at once.
 TEST(TemperatureSeries, TwelfthReadingTakesTwoKeyReads) {
   auto upToTwelfth = [](Dialogue& d, const char* lastLine) {
-    d.type("5\r");
+    d.follow(student::Current("5"));
     for (int k = 1; k <= 11; ++k) {
-      d.type(road::Temperature(k) + "\r");
-      if (k > 1) d.key('\r');
+      d.follow(student::Reading(k) + student::AfterReading(k, 12));
     }
     d.type(lastLine);
   };

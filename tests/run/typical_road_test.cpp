@@ -55,7 +55,7 @@ TEST(TypicalRoad, FromTheCurrentToTheEnd) {
      EXPECT_EQ(v.colourAt(50, 10), 15);
    }).key('\r');
 
-  for (int k = 3; k <= 11; ++k) d.type(road::Temperature(k) + "\r").key(' ');
+  for (int k = 3; k <= 11; ++k) d.type(student::Temperature(k) + "\r").key(' ');
   d.type("80\r");
 
   // After the twelfth reading: readings 1..11 listed on rows 10..20.
@@ -67,7 +67,7 @@ TEST(TypicalRoad, FromTheCurrentToTheEnd) {
      for (int j = 1; j <= 11; ++j) {
        SCOPED_TRACE(j);
        EXPECT_EQ(v.at(50, j + 9, 20),
-                 road::Temperature(j) + ".00          " +
+                 student::Temperature(j) + ".00          " +
                      std::string(road::kVoltagesAt5mA[j - 1]) + " ");
      }
    })

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/dialogue.h"
+#include "support/student.h"
 
 namespace {
 
@@ -20,20 +21,6 @@ struct Road {
   std::string rest;        // table, plot, band gap and the end
   int graphicsResult = 0;
 };
-
-std::string Series(int n) {
-  std::string keys;
-  for (int k = 1; k <= n; ++k) {
-    keys += std::to_string(20 + 5 * k) + "\r";
-    if (k == 1) continue;
-    if (k == 12) {
-      keys += "\r\r";
-    } else {
-      keys += k == n ? "\x1b" : "\r";
-    }
-  }
-  return keys;
-}
 
 std::uint64_t Digest(const Framebuffer& pixels) {
   std::uint64_t h = 14695981039346656037U;  // FNV-1a
@@ -92,7 +79,8 @@ int main() {
     out += "== " + road.name + "\n";
     Dialogue d;
     d.setGraphicsResult(road.graphicsResult);
-    const std::string keys = road.current + "\r" + Series(road.readings) +
+    const std::string keys = road.current + "\r" +
+                             student::Keys(student::Series(road.readings)) +
                              road.dimensions + road.rest;
     for (const char c : keys) {
       d.expect([&out](const Dialogue::View& v) {

@@ -14,6 +14,19 @@ int Dialogue::View::colourAt(int column, int r) const {
 
 std::string Dialogue::View::dump() const { return ScreenDump(*text); }
 
+bool Dialogue::View::shows(std::string_view utf8) const {
+  if (graphics()) {
+    for (const SurfaceText& t : *texts) {
+      if (Utf8FromCp866(t.text).find(utf8) != std::string::npos) return true;
+    }
+    return false;
+  }
+  for (int r = 1; r <= TextScreen::kRows; ++r) {
+    if (row(r).find(utf8) != std::string::npos) return true;
+  }
+  return false;
+}
+
 Dialogue::Step& Dialogue::current() {
   if (steps_.empty()) steps_.push_back({});
   return steps_.back();
@@ -41,6 +54,18 @@ Dialogue& Dialogue::noCharKey(std::uint8_t scan) {
 
 Dialogue& Dialogue::ctrlBreak() {
   current().keys.ctrlBreak();
+  return *this;
+}
+
+Dialogue& Dialogue::follow(const student::Walk& walk) {
+  for (const student::Step& step : walk) {
+    expect([this, shows = step.shows](const View& v) {
+      if (v.shows(shows)) return;
+      unmet_.push_back("step " + std::to_string(next_) + ": no \"" + shows +
+                       "\" on the screen\n" +
+                       (v.graphics() ? std::string("(graphics)\n") : v.dump()));
+    }).type(step.keys);
+  }
   return *this;
 }
 

@@ -12,6 +12,7 @@
 #include "plot/surface_presenter.h"
 #include "support/screen_text.h"
 #include "support/scripted_keys.h"
+#include "support/student.h"
 
 // A headless frontend driven by a script. Each step is one wait of the
 // program: when the program blocks for its first key, the step's check runs
@@ -35,6 +36,9 @@ class Dialogue : public KeySource,
     int cursorColumn() const { return text->cursorColumn; }
     int cursorRow() const { return text->cursorRow; }
     bool graphics() const { return pixels != nullptr; }
+    // Whether `utf8` is on the screen: in a text row, or in one of the
+    // graphics surface's texts while graphics are shown.
+    bool shows(std::string_view utf8) const;
     // The whole screen, one line per row, for failure messages.
     std::string dump() const;
   };
@@ -50,6 +54,9 @@ class Dialogue : public KeySource,
   // A key without a character with its PC scan code.
   Dialogue& noCharKey(std::uint8_t scan);
   Dialogue& ctrlBreak();
+  // A step for each step of `walk`, whose check notes it in unmetSteps()
+  // when the screen does not show the step's text.
+  Dialogue& follow(const student::Walk& walk);
 
   // Graphics open result code (0 = success).
   void setGraphicsResult(int code) { graphicsResult_ = code; }
@@ -63,6 +70,9 @@ class Dialogue : public KeySource,
   std::size_t steps() const { return steps_.size(); }
   // How many blocking reads the program made.
   int reads() const { return reads_; }
+  // The steps of followed walks whose text was not on the screen, each
+  // with the screen that was.
+  const std::vector<std::string>& unmetSteps() const { return unmet_; }
   const TextScreen& lastText() const { return lastText_; }
   const Framebuffer* lastPixels() const {
     return graphicsShown_ ? &lastPixels_ : nullptr;
@@ -94,4 +104,5 @@ class Dialogue : public KeySource,
   bool graphicsShown_ = false;
   int graphicsResult_ = 0;
   int reads_ = 0;
+  std::vector<std::string> unmet_;
 };

@@ -9,17 +9,20 @@
 
 // The two ways a test sees the program end.
 
-// Runs the dialogue: the program must come to every step of the script and
-// then end with `code`. Otherwise says how far it came, with the last screen.
+// Runs the dialogue: the program must come to every step of the script,
+// each followed walk's step with its text on the screen, and then end with
+// `code`. Otherwise says how far it came, with the last screen.
 inline ::testing::AssertionResult RunsToTheEnd(Dialogue& d, int code) {
   const int ended = d.run();
-  if (ended == code && d.scriptFinished()) {
+  if (ended == code && d.scriptFinished() && d.unmetSteps().empty()) {
     return ::testing::AssertionSuccess();
   }
-  return ::testing::AssertionFailure()
-         << "exit code " << ended << " (expected " << code << ") after "
-         << d.stepsUsed() << " of " << d.steps() << " steps; last screen:\n"
-         << ScreenDump(d.lastText());
+  ::testing::AssertionResult failure = ::testing::AssertionFailure();
+  for (const std::string& unmet : d.unmetSteps()) failure << unmet;
+  return failure << "exit code " << ended << " (expected " << code << ") after "
+                 << d.stepsUsed() << " of " << d.steps()
+                 << " steps; last screen:\n"
+                 << ScreenDump(d.lastText());
 }
 
 // Calls `action`, which must end the program with `code`.

@@ -14,8 +14,7 @@ const char* kPlainDa = "\x1b[?62;22c";
 const char* kKittyOk = "\x1b_Gi=31;OK\x1b\\";
 
 GraphicsLayout Detect(FakeChannel& ch) {
-  const GraphicsAbilities a = DetectGraphics(ch);
-  return ChooseLayout(a, ch.size(), 640, 480);
+  return ChooseLayout(ch.probe().graphics(), ch.size(), 640, 480);
 }
 
 }  // namespace
@@ -96,13 +95,14 @@ TEST(DetectTest, RepliesAndWindowSizeChooseTheMode) {
     const std::string& q = ch.writes[0];
     EXPECT_NE(q.find("\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\"),
               std::string::npos);
-    EXPECT_EQ(q.substr(q.size() - 3), "\x1b[c") << "the DA closes the queries";
+    EXPECT_EQ(q.substr(q.size() - 7), "\x1b[?u\x1b[c")
+        << "the keyboard's query, then the DA closes the queries";
     EXPECT_EQ(q.find("\x1b[14t") != std::string::npos, c.size.pixelWidth == 0);
-    EXPECT_TRUE(ch.returned.empty()) << "replies are not keys";
+    EXPECT_EQ(ch.keysAmongReplies, 0u) << "replies are not keys";
   }
 }
 
-TEST(DetectTest, SilentTerminalGivesSymbolsWithinTheBound) {
+TEST(DetectTest, SilentTerminalGivesSymbols) {
   FakeChannel ch;
   ch.env["TERM"] = "xterm-256color";
   ch.sizeNow = {80, 24, 800, 600};
@@ -111,9 +111,6 @@ TEST(DetectTest, SilentTerminalGivesSymbolsWithinTheBound) {
   EXPECT_EQ(layout.symbols.style, SymbolStyle::Braille);
   EXPECT_EQ(layout.symbols.columns, 80);
   EXPECT_EQ(layout.symbols.rows, 24);
-  ASSERT_EQ(ch.timeouts.size(), 1u) << "one wait, not one per query";
-  EXPECT_GT(ch.timeouts[0], 0);
-  EXPECT_LE(ch.timeouts[0], 200);
 }
 
 TEST(DetectTest, EnvironmentNamesTheTerminalOnlyWhenItDoesNotAnswer) {
@@ -142,7 +139,7 @@ TEST(DetectTest, EnvironmentNamesTheTerminalOnlyWhenItDoesNotAnswer) {
   }
 }
 
-TEST(DetectTest, MultiplexersAndTheLinuxConsoleAreNotAsked) {
+TEST(DetectTest, MultiplexersAreAskedOnlyTheKeyboardTheLinuxConsoleNothing) {
   struct Case {
     const char* var;
     const char* value;
@@ -167,81 +164,37 @@ TEST(DetectTest, MultiplexersAndTheLinuxConsoleAreNotAsked) {
     EXPECT_EQ(layout.mode, GraphicsMode::Symbols);
     EXPECT_EQ(layout.symbols.style, c.style);
     EXPECT_EQ(layout.symbols.boldBright, c.style == SymbolStyle::Blocks);
-    EXPECT_TRUE(ch.writes.empty());
-    EXPECT_TRUE(ch.timeouts.empty());
+    EXPECT_EQ(ch.allWritten(),
+              c.style == SymbolStyle::Blocks ? "" : "\x1b[?u\x1b[c");
   }
 }
 
-TEST(DetectTest, KeysTypedDuringTheQueryGoBackAsInput) {
+TEST(DetectTest, KeysTypedAmongTheRepliesStayKeys) {
   FakeChannel ch;
   ch.env["TERM"] = "xterm";
   ch.sizeNow = {80, 24, 800, 600};
-  // A key before, an arrow key between the replies, and a key after the DA
-  // that the reader must leave in the tty.
+  // A key before, an arrow key between the replies, and a key after the
+  // DA, the last reply; the kitty keyboard protocol offered.
   ch.reply = std::string("a") + kKittyOk + "\x1b[A" + "\x1b[4;600;800t" + "5" +
-             kXtermDa + "z";
-  const GraphicsLayout layout = Detect(ch);
-  EXPECT_EQ(layout.mode, GraphicsMode::Kitty);
-  EXPECT_EQ(ch.returned, "a\x1b[A5");
-  EXPECT_EQ(ch.reply, "z");
+             "\x1b[?0u" + kXtermDa + "z";
+  const TerminalProbe probe = ch.probe();
+  EXPECT_EQ(ChooseLayout(probe.graphics(), ch.size(), 640, 480).mode,
+            GraphicsMode::Kitty);
+  EXPECT_TRUE(probe.kittyKeyboard());
+  EXPECT_TRUE(probe.answered());
+  EXPECT_EQ(ch.keysAmongReplies, 4u);
 }
 
-TEST(DetectTest, AnswerCutByTheDeadlineIsWaitedForNotReadAsKeys) {
-  struct Case {
-    const char* name;
-    std::string first;  // what came before the wait ran out
-    std::string rest;   // what came after it
-    bool sixel;
-    std::string input;  // handed back as keys
-    std::size_t waits;
-  };
-  const std::string da = kXtermDa;
-  const Case cases[] = {
-      // The ESC alone would have been the Esc key, ending the plot.
-      {"after the DA's ESC", "\x1b", da.substr(1), true, "", 2},
-      {"inside the DA", da.substr(0, 8), da.substr(8), true, "", 2},
-      {"inside the kitty reply", "\x1b_Gi=31;EN", "OTSUPPORTED\x1b\\" + da,
-       true, "", 2},
-      {"between two replies", kKittyOk, da, true, "", 2},
-      {"inside the window size", "\x1b[4;96", "0;1280t" + da, true, "", 2},
-      // Not a reply: the student's own keys, at once.
-      {"a typed key", "a", "", false, "a", 1},
-      // An Esc of the student's own that nothing follows stays the Esc key.
-      {"the Esc key", "\x1b", "", false, "\x1b", 2},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    FakeChannel ch;
-    ch.env["TERM"] = "xterm";
-    ch.sizeNow = {80, 24, 800, 600};
-    ch.reply = c.first;
-    if (!c.rest.empty()) ch.later.push_back(c.rest);
-    const GraphicsAbilities a = DetectGraphics(ch);
-    EXPECT_EQ(a.sixel, c.sixel);
-    EXPECT_EQ(ch.returned, c.input);
-    EXPECT_TRUE(ch.reply.empty()) << "the rest of the reply is read";
-    ASSERT_EQ(ch.timeouts.size(), c.waits);
-    for (const int t : ch.timeouts) EXPECT_LE(t, 200);
-  }
-}
-
-TEST(DetectTest, ParseRepliesDropsCutOffRepliesButKeepsALoneEsc) {
-  struct Case {
-    std::string bytes;
-    std::string input;
-  };
-  const Case cases[] = {
-      {"\x1b", "\x1b"},            // the Esc key
-      {"q\x1b[?63;4", "q"},        // DA cut off by the timeout
-      {"\x1b_Gi=31;O", ""},        // kitty reply cut off
-      {"\x1b[1", "\x1b[1"},        // the start of a key sequence
-      {"\x1b[?1;2c\x1b[?6n", ""},  // unexpected private report: not keys
-  };
-  for (const Case& c : cases) {
-    GraphicsAbilities a;
-    bool da = false;
-    EXPECT_EQ(ParseReplies(c.bytes, a, &da), c.input);
-  }
+TEST(DetectTest, RepliesAfterTheDeviceAttributesAreNoAnswers) {
+  FakeChannel ch;
+  ch.env["TERM"] = "xterm";
+  ch.sizeNow = {80, 24, 800, 600};
+  TerminalProbe probe = ch.probe();
+  probe.note({'[', "?62;22", 'c'});
+  probe.note({'_', "Gi=31;OK", 0});
+  probe.note({'[', "?1", 'u'});
+  EXPECT_FALSE(probe.graphics().kitty);
+  EXPECT_FALSE(probe.kittyKeyboard());
 }
 
 TEST(DetectTest, ColoursAre24BitWhereTheTerminalSaysOrShowsIt) {
@@ -288,10 +241,10 @@ TEST(DetectTest, ColoursAre24BitWhereTheTerminalSaysOrShowsIt) {
     FakeChannel ch;
     ch.env = c.env;
     ch.reply = c.reply;
-    const GraphicsAbilities a = DetectGraphics(ch);
+    const GraphicsAbilities a = ch.probe().graphics();
     EXPECT_EQ(a.colours.depth, c.depth);
     EXPECT_EQ(a.colours.consolePalette, c.consolePalette);
-    EXPECT_TRUE(ch.returned.empty());
+    EXPECT_EQ(ch.keysAmongReplies, 0u);
   }
 }
 

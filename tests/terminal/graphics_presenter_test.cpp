@@ -18,13 +18,14 @@ Framebuffer Picture() {
 
 }  // namespace
 
-TEST(TerminalGraphicsTest, AsksOnceAndRedrawsOnlyOnChangeOrResize) {
+TEST(TerminalGraphicsTest, RedrawsOnlyOnChangeOrResize) {
   FakeChannel ch;
   ch.env["TERM"] = "xterm";
   ch.sizeNow = {80, 24, 800, 600};
   ch.reply = "\x1b[?63;4c";
+  const GraphicsAbilities abilities = ch.probe().graphics();
   TerminalGraphics g(ch);
-  EXPECT_EQ(g.enter(), 0);
+  EXPECT_EQ(g.enter(abilities), 0);
   Framebuffer fb = Picture();
   const std::size_t afterEnter = ch.writes.size();
   g.present(fb, {});
@@ -46,12 +47,10 @@ TEST(TerminalGraphicsTest, AsksOnceAndRedrawsOnlyOnChangeOrResize) {
   g.leave();
   EXPECT_TRUE(Has(ch.writes.back(), "\x1b[2J"));
 
-  // The second open uses what the first found out.
+  // Open again, the picture is drawn whatever it was before.
   ch.sizeNow = {80, 24, 800, 600};
-  ch.reply = "";
-  EXPECT_EQ(g.enter(), 0);
+  EXPECT_EQ(g.enter(abilities), 0);
   g.present(fb, {});
-  EXPECT_EQ(ch.timeouts.size(), 1u);
   EXPECT_TRUE(Has(ch.writes.back(), "\x1bP"));
 }
 
@@ -60,8 +59,9 @@ TEST(TerminalGraphicsTest, KittyPictureIsDeletedOnLeaveAndBeforeARedraw) {
   ch.env["TERM"] = "xterm-kitty";
   ch.sizeNow = {80, 24, 800, 600};
   ch.reply = "\x1b_Gi=31;OK\x1b\\\x1b[?62c";
+  const GraphicsAbilities abilities = ch.probe().graphics();
   TerminalGraphics g(ch);
-  g.enter();
+  g.enter(abilities);
   Framebuffer fb = Picture();
   g.present(fb, {});
   EXPECT_FALSE(Has(ch.writes.back(), KittyDelete()));

@@ -150,6 +150,23 @@ TEST(KeyDecoder, SequencesOfTheCommonTerminals) {
       {"Ctrl-C cuts a sequence", "\x1b[1\x03", {{'B', 0}}},
       {"Ctrl-C in a reply", "\x1b_Gabc\x03", {{'B', 0}}},
       {"Esc ends a string", "\x1bPabc\x1b[A", {{'n', 72}}, true},
+      // Pause as the kitty keyboard protocol sends it is Ctrl-Break, with
+      // any modifier, as a PC's Pause key with Ctrl is.
+      {"kitty Pause", "a\x1b[57362u", {{'B', 0}}},
+      {"kitty Ctrl-Pause, Shift-Pause",
+       "\x1b[57362;5u1\x1b[57362;2u",
+       {{'B', 0}}},
+      // Replies cut short or malformed are never keys while awaited: a
+      // reply's start cut off by the next one, a sub-parameter.
+      {"a reply cut by the next", "\x1b[?62;4\x1b[?62;4;22c", None(), true},
+      {"a colon in a reply", "\x1b[?62:4c", None(), true},
+      {"a cut DECRQSS reply", "\x1bP1$r0;48:2::1:2:", None(), true},
+      // An Esc pressed just as a reply came.
+      {"Esc before a reply", "\x1b\x1b[?62;22c", {{'c', 27}}, true},
+      {"Esc before a string reply",
+       "\x1b\x1bP1$r0m\x1b\\\x1b[?62;22c",
+       {{'c', 27}},
+       true},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Decode(c.bytes, c.awaitingReplies), c.keys) << c.name;
@@ -160,11 +177,10 @@ TEST(KeyDecoder, LoneEscOnlyAfterTheTimeout) {
   KeyDecoder d;
   d.feed("\x1b");
   EXPECT_FALSE(d.hasKey());
-  EXPECT_GT(d.pendingTimeoutMs(), 0);
-  EXPECT_LE(d.pendingTimeoutMs(), 50);
+  EXPECT_EQ(d.pending(), KeyDecoder::Pending::Sequence);
   d.timeoutExpired();
   EXPECT_EQ(Drain(d), (std::vector<Key>{{'c', 27}}));
-  EXPECT_EQ(d.pendingTimeoutMs(), -1);
+  EXPECT_EQ(d.pending(), KeyDecoder::Pending::None);
 
   // Cut-off sequences and Alt-Esc are dropped: never an Esc.
   for (const char* cut : {"\x1b[", "\x1b[1;", "\x1bO", "\x1b\x1b", "\x1b[["}) {
@@ -191,7 +207,7 @@ TEST(KeyDecoder, SlowRepliesWaitLongerThanKeys) {
   KeyDecoder d;
   d.setAwaitingReplies(true);
   d.feed("\x1b_Gi=1;");
-  EXPECT_GT(d.pendingTimeoutMs(), KeyDecoder::kEscTimeoutMs);
+  EXPECT_EQ(d.pending(), KeyDecoder::Pending::String);
   d.feed("OK\x1b");
   d.feed("\\q");
   EXPECT_EQ(Drain(d), (std::vector<Key>{{'c', 'q'}}));
@@ -207,23 +223,35 @@ TEST(KeyDecoder, AReplyCutOffAfterItsEscIsStillAReply) {
   KeyDecoder d;
   d.setAwaitingReplies(true);
   d.feed("\x1b");
-  EXPECT_EQ(d.pendingTimeoutMs(), KeyDecoder::kLateReplyMs);
   d.feed("[?62;4;22c");
   EXPECT_EQ(Drain(d), None());
   // The device attributes reply is the last: a lone Esc is the key again.
   EXPECT_FALSE(d.awaitingReplies());
   d.feed("\x1b");
-  EXPECT_EQ(d.pendingTimeoutMs(), KeyDecoder::kEscTimeoutMs);
+  d.timeoutExpired();
+  EXPECT_EQ(Drain(d), (std::vector<Key>{{'c', 27}}));
 }
 
-TEST(KeyDecoder, KittyKeyboardReplyIsNoted) {
+TEST(KeyDecoder, RepliesAreKeptAsTheyCameWhileAwaited) {
   KeyDecoder d;
   d.setAwaitingReplies(true);
-  EXPECT_FALSE(d.takeKittyKeysOffered());
-  d.feed("\x1b[?0u\x1b[?62c");
-  EXPECT_TRUE(d.takeKittyKeysOffered());
-  EXPECT_FALSE(d.takeKittyKeysOffered());
-  EXPECT_EQ(Drain(d), None());
+  d.feed("\x1bP1$r0;48:2::1:2:3m\x1b\\a\x1b_Gi=31;OK\x1b\\\x1b[4;4");
+  d.feed("80;640t\x1b[?0u\x1b[?62;22c\x1b[?1u");
+  const std::vector<TerminalReply> replies = d.takeReplies();
+  ASSERT_EQ(replies.size(), 5u);
+  EXPECT_EQ(replies[0].kind, 'P');
+  EXPECT_EQ(replies[0].body, "1$r0;48:2::1:2:3m");
+  EXPECT_EQ(replies[1].kind, '_');
+  EXPECT_EQ(replies[1].body, "Gi=31;OK");
+  EXPECT_EQ(replies[2].body, "4;480;640");
+  EXPECT_EQ(replies[2].final, 't');
+  EXPECT_EQ(replies[3].body, "?0");
+  EXPECT_EQ(replies[3].final, 'u');
+  EXPECT_EQ(replies[4].body, "?62;22");
+  EXPECT_EQ(replies[4].final, 'c');
+  // After the device attributes, nothing more is a reply.
+  EXPECT_TRUE(d.takeReplies().empty());
+  EXPECT_EQ(Drain(d), (std::vector<Key>{{'c', 'a'}}));
 }
 
 TEST(KeyDecoder, BreakForgetsTheKeysTypedBeforeIt) {

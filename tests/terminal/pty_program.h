@@ -3,7 +3,8 @@
 // The real bandgap in a pseudo-terminal of the test's own, where the test
 // is the terminal: it sees every byte the program writes, answers its
 // queries as a terminal would, hands over pastes, says what it likes of
-// its size, and can stop reading.
+// its size, and can stop reading. As a ProgramScreen its screen is what a
+// terminal would show of all it read (VtModel).
 
 #include <fcntl.h>
 #include <poll.h>
@@ -15,25 +16,32 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <string_view>
 #include <thread>
 
+#include "support/program_screen.h"
+#include "terminal/vt_model.h"
+
+// Only the program tests' executable knows where the program is.
 #ifndef BANDGAP_EXECUTABLE
-#error "BANDGAP_EXECUTABLE must name the program under test"
+#error "a test that starts the program must be a *_program_test.cpp file"
 #endif
 
-class PtyProgram {
+class PtyProgram : public ProgramScreen {
  public:
-  using Clock = std::chrono::steady_clock;
-
   // Starts bandgap with TERM=`term` and COLORTERM=`colourTerm` (unset when
   // null) on a terminal of columns x rows cells that says it has
-  // pixelWidth x pixelHeight pixels.
+  // pixelWidth x pixelHeight pixels. With `shellCommand`, that command
+  // line starts it instead (sh -c, the program's path in $BANDGAP), for
+  // what only a shell sets up: arguments, a limit, a namespace.
   explicit PtyProgram(const char* term = "xterm-256color", int columns = 80,
                       int rows = 25, int pixelWidth = 0, int pixelHeight = 0,
-                      const char* colourTerm = nullptr) {
+                      const char* colourTerm = nullptr,
+                      const char* shellCommand = nullptr)
+      : columns_(columns), rows_(rows) {
     winsize ws{};
     ws.ws_col = static_cast<unsigned short>(columns);
     ws.ws_row = static_cast<unsigned short>(rows);
@@ -49,6 +57,10 @@ class PtyProgram {
       }
       unsetenv("TMUX");
       unsetenv("STY");
+      if (shellCommand != nullptr) {
+        setenv("BANDGAP", BANDGAP_EXECUTABLE, 1);
+        execl("/bin/sh", "sh", "-c", shellCommand, nullptr);
+      }
       execl(BANDGAP_EXECUTABLE, BANDGAP_EXECUTABLE, nullptr);
       _exit(127);
     }
@@ -56,7 +68,7 @@ class PtyProgram {
       fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
     }
   }
-  ~PtyProgram() {
+  ~PtyProgram() override {
     if (pid_ > 0 && status_ < 0) {
       kill(pid_, SIGKILL);
       waitpid(pid_, nullptr, 0);
@@ -82,7 +94,7 @@ class PtyProgram {
     while (!bytes.empty() && Clock::now() < end) {
       const ssize_t n = write(master_, bytes.data(), bytes.size());
       if (n > 0) bytes.remove_prefix(static_cast<std::size_t>(n));
-      if (!bytes.empty()) pump(5);
+      if (!bytes.empty()) pump(5, POLLOUT);
     }
     return bytes.empty();
   }
@@ -118,7 +130,7 @@ class PtyProgram {
     const auto end = Clock::now() + std::chrono::seconds(seconds);
     while (!exited() && Clock::now() < end) {
       if (!reading || !pump(10)) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
       }
     }
     // What it wrote last is still in the terminal.
@@ -132,13 +144,39 @@ class PtyProgram {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   }
 
+  // ProgramScreen: keys as a terminal sends them, the screen as it shows
+  // everything read so far.
+  void sendKeys(std::string_view keys) override { send(keys); }
+  std::string screenText() override {
+    pump(0);
+    VtModel vt(columns_, rows_);
+    vt.feed(output_);
+    std::string out;
+    for (int row = 1; row <= rows_; ++row) {
+      out += vt.text(1, row, columns_) + "\n";
+    }
+    return out;
+  }
+
+  // From now on answers every device attributes query (ESC [ c) at once
+  // with `reply`, as a terminal does.
+  void answerDeviceAttributes(std::string reply) {
+    deviceAttributes_ = std::move(reply);
+    answerQueries();
+  }
+
   // Resizes the terminal, which makes the program redraw.
   void resize(int columns, int rows) {
+    columns_ = columns;
+    rows_ = rows;
     winsize ws{};
     ws.ws_col = static_cast<unsigned short>(columns);
     ws.ws_row = static_cast<unsigned short>(rows);
     ioctl(master_, TIOCSWINSZ, &ws);
   }
+
+ protected:
+  void awaitChange() override { pump(20); }
 
  private:
   bool exited() {
@@ -147,24 +185,44 @@ class PtyProgram {
     if (waitpid(pid_, &status, WNOHANG) == pid_) status_ = status;
     return status_ >= 0;
   }
-  // Reads what has come within `timeoutMs`; false once the program has
-  // closed the terminal.
-  bool pump(int timeoutMs) {
-    pollfd fd = {master_, POLLIN, 0};
+  // Reads what has come within `timeoutMs`, or until the terminal takes
+  // more input when `also` is POLLOUT; false once the program has closed
+  // the terminal.
+  bool pump(int timeoutMs, short also = 0) {
+    pollfd fd = {master_, static_cast<short>(POLLIN | also), 0};
     if (poll(&fd, 1, timeoutMs) <= 0) return true;
     char buffer[65536];
     for (;;) {
       const ssize_t n = read(master_, buffer, sizeof buffer);
       if (n > 0) {
         output_.append(buffer, static_cast<std::size_t>(n));
+        answerQueries();
         continue;
       }
       return n < 0 && errno == EAGAIN;  // EIO: the program is gone
     }
   }
+  void answerQueries() {
+    if (deviceAttributes_.empty()) return;
+    static const std::string query = "\x1b[c";
+    for (std::size_t at = output_.find(query, unanswered_);
+         at != std::string::npos; at = output_.find(query, unanswered_)) {
+      unanswered_ = at + query.size();
+      const ssize_t written =
+          write(master_, deviceAttributes_.data(), deviceAttributes_.size());
+      (void)written;  // a reply too big for the terminal's buffer is lost
+    }
+    if (output_.size() >= query.size()) {
+      unanswered_ = std::max(unanswered_, output_.size() - query.size() + 1);
+    }
+  }
 
+  int columns_;
+  int rows_;
   int master_ = -1;
   pid_t pid_ = -1;
   int status_ = -1;
   std::string output_;
+  std::string deviceAttributes_;  // empty: queries are the test's to answer
+  std::size_t unanswered_ = 0;    // where in output_ queries are looked for
 };

@@ -15,8 +15,8 @@
 #include <cstring>
 #include <string>
 
+#include "support/student.h"
 #include "terminal/pty_program.h"
-#include "terminal/vt_model.h"
 
 #ifndef BANDGAP_EXECUTABLE
 #error "BANDGAP_EXECUTABLE must name the program under test"
@@ -81,47 +81,6 @@ TEST(PtyProgram, LinuxConsolePaletteIsThePcsWhileTheProgramRuns) {
   }
 }
 
-namespace {
-
-// The screen as the terminal shows it after `bytes`, one line per row.
-std::string ScreenAfter(const std::string& bytes, int columns, int rows) {
-  VtModel vt(columns, rows);
-  vt.feed(bytes);
-  std::string out;
-  for (int row = 1; row <= rows; ++row) out += vt.text(1, row, columns) + "\n";
-  return out;
-}
-
-// From the current to the plot: the prescribed answers, each given once
-// its screen shows.
-bool WalkToThePlot(PtyProgram& p, int columns, int rows) {
-  struct Answer {
-    const char* screen;
-    const char* keys;
-    bool given;
-  };
-  Answer answers[] = {
-      {"Введите значение I", "5\r", false},
-      {"введите температуру", "25\r30\r", false},
-      {"продолжить ввод", "\x1b", false},
-      {"Введите значение \"a\"", "2.7\r1.2\r11.6\r", false},
-      {"для вывода графика", "\x1b", false},
-  };
-  return p.readUntil(
-      [&](const std::string& out) {
-        const std::string screen = ScreenAfter(out, columns, rows);
-        for (Answer& a : answers) {
-          if (a.given || screen.find(a.screen) == std::string::npos) continue;
-          a.given = true;
-          p.type(a.keys);
-        }
-        return answers[4].given;
-      },
-      30);
-}
-
-}  // namespace
-
 // Whatever size in pixels a terminal claims, the picture is bounded by what
 // its cells can show: the program neither fails nor floods the terminal.
 TEST(PtyProgram, AnyClaimedPixelSizeGivesABoundedPicture) {
@@ -144,7 +103,7 @@ TEST(PtyProgram, AnyClaimedPixelSizeGivesABoundedPicture) {
     ASSERT_TRUE(p.started());
     ASSERT_TRUE(p.readUntilText("\x1b[c")) << "the queries";
     p.type(c.reply);
-    ASSERT_TRUE(WalkToThePlot(p, 80, 24)) << ScreenAfter(p.output(), 80, 24);
+    ASSERT_TRUE(FollowWalk(p, student::ToThePlot("5", 2)));
     const std::size_t before = p.outputSize();
     ASSERT_TRUE(p.readUntil([&](const std::string& out) {
       const std::size_t at = out.find(c.picture, before);
@@ -182,12 +141,15 @@ TEST(PtyProgram, ColoursAreThePcsWhereTheTerminalTakesThem) {
     ASSERT_TRUE(p.started());
     ASSERT_TRUE(p.readUntilText("\x1b[c")) << "the queries";
     p.type(c.reply);
-    ASSERT_TRUE(p.readUntilText(kPrompt)) << p.output();
-    const std::string shown = p.output().substr(0, p.output().find(kPrompt));
-    const std::size_t black = shown.find(c.black);
-    ASSERT_NE(black, std::string::npos) << "painted black";
-    EXPECT_NE(shown.find("\x1b[2J", black), std::string::npos);
-    EXPECT_NE(shown.find(c.prompt, black), std::string::npos);
+    // The screen in these colours: at once, or painted again whole when
+    // the answer says so.
+    ASSERT_TRUE(p.readUntilText(c.black)) << "painted black";
+    const std::size_t black = p.output().find(c.black);
+    ASSERT_TRUE(p.waitFor(kPrompt, black)) << p.output();
+    const std::string shown =
+        p.output().substr(black, p.output().find(kPrompt, black) - black);
+    EXPECT_NE(shown.find("\x1b[2J"), std::string::npos);
+    EXPECT_NE(shown.find(c.prompt), std::string::npos);
     p.type("\x03");
     EXPECT_EQ(p.exitCode(), 255);
   }

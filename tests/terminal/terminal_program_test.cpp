@@ -1,5 +1,4 @@
-// The real bandgap in a pseudo-terminal: a private tmux server per test,
-// keys sent with send-keys, the screen read back with capture-pane.
+// The real bandgap in a pseudo-terminal of tmux's.
 
 #include <gtest/gtest.h>
 
@@ -13,125 +12,14 @@
 #include <string>
 #include <thread>
 
+#include "support/student.h"
+#include "terminal/tmux_program.h"
+
 #ifndef BANDGAP_EXECUTABLE
 #error "BANDGAP_EXECUTABLE must name the program under test"
 #endif
 
 namespace {
-
-std::string Quote(const std::string& s) {
-  std::string out = "'";
-  for (const char c : s) {
-    if (c == '\'') {
-      out += "'\\''";
-    } else {
-      out += c;
-    }
-  }
-  return out + "'";
-}
-
-std::string TempPath(const std::string& what) {
-  const char* dir = std::getenv("TMPDIR");
-  static int counter = 0;
-  return std::string(dir != nullptr ? dir : "/tmp") + "/bandgap-test-" +
-         std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-         "-" +
-         std::to_string(
-             std::chrono::steady_clock::now().time_since_epoch().count()) +
-         "-" + std::to_string(counter++) + "-" + what;
-}
-
-// Runs a shell command; its standard output, and its exit status in `status`.
-std::string Shell(const std::string& command, int* status = nullptr) {
-  const std::string out = TempPath("out");
-  const int rc = std::system((command + " > " + Quote(out) + " 2>&1").c_str());
-  if (status != nullptr) *status = WEXITSTATUS(rc);
-  std::ifstream in(out);
-  std::stringstream text;
-  text << in.rdbuf();
-  std::remove(out.c_str());
-  return text.str();
-}
-
-class Tmux {
- public:
-  // Starts `program` (a shell command line) in a detached session.
-  Tmux(int columns, int rows, const std::string& program)
-      : socket_(
-            "bandgap-test-" + std::to_string(counter_++) + "-" +
-            std::to_string(
-                std::chrono::steady_clock::now().time_since_epoch().count())) {
-    // After the program ends the shell prints its exit code and the
-    // terminal modes, and stays, so that the pane can be read.
-    // Without COLORTERM the program writes the 16 ANSI colours the checks
-    // read.
-    const std::string script = "unset COLORTERM; " + program +
-                               "; echo EXIT=$?; stty -a | tr -s ' ;' '\\n\\n' "
-                               "| grep -E '^-?(icanon|echo|ixon)$' | "
-                               "tr '\\n' ' '; echo; exec sleep 600";
-    Shell(tmux() + " new-session -d -x " + std::to_string(columns) + " -y " +
-          std::to_string(rows) + " " + Quote("sh -c " + Quote(script)));
-    Shell(tmux() + " set-option -g status off");
-  }
-  ~Tmux() { Shell(tmux() + " kill-server"); }
-
-  std::string tmux() const { return "tmux -L " + socket_ + " -f /dev/null"; }
-
-  // Keys in tmux's send-keys notation, each word one argument.
-  void keys(const std::string& words) { Shell(tmux() + " send-keys " + words); }
-  void text(const std::string& literal) {
-    Shell(tmux() + " send-keys -l " + Quote(literal));
-  }
-  std::string screen() { return Shell(tmux() + " capture-pane -p"); }
-  std::string colouredScreen() { return Shell(tmux() + " capture-pane -p -e"); }
-  std::string row(int n) {
-    std::stringstream all(screen());
-    std::string line;
-    for (int i = 0; i < n && std::getline(all, line); ++i) {
-    }
-    return line;
-  }
-  std::string format(const std::string& f) {
-    std::string out = Shell(tmux() + " display-message -p " + Quote(f));
-    while (!out.empty() && out.back() == '\n') out.pop_back();
-    return out;
-  }
-  void resize(int columns, int rows) {
-    Shell(tmux() + " resize-window -x " + std::to_string(columns) + " -y " +
-          std::to_string(rows));
-  }
-
-  // Polls the screen until `done` holds; false after a generous bound.
-  bool waitFor(const std::function<bool(const std::string&)>& done,
-               int seconds = 15) {
-    const auto end =
-        std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (std::chrono::steady_clock::now() < end) {
-      if (done(screen())) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
-  }
-  bool waitForText(const std::string& text, int seconds = 15) {
-    return waitFor(
-        [&](const std::string& s) { return s.find(text) != std::string::npos; },
-        seconds);
-  }
-
-  // The pid of the program the pane's shell runs.
-  std::string programPid() {
-    const std::string shell = format("#{pane_pid}");
-    std::ifstream children("/proc/" + shell + "/task/" + shell + "/children");
-    std::string pid;
-    children >> pid;
-    return pid;
-  }
-
- private:
-  static inline int counter_ = 0;
-  std::string socket_;
-};
 
 const std::string kProgram = Quote(BANDGAP_EXECUTABLE);
 const std::string kPrompt = " Введите значение I в диапазоне от 3 до 10 mA";
@@ -173,53 +61,6 @@ void ExpectSaneTerminal(Tmux& t) {
   EXPECT_EQ(t.format("#{cursor_flag}"), "1");
 }
 
-// After a current is typed, goes through whatever the run asks until the
-// repeat-or-exit question: the prescribed temperatures, the nominal
-// dimensions, Esc where a screen waits for it, no band-gap evaluation. Each
-// answer is given once, so that a screen caught half drawn is not answered
-// twice.
-bool WalkUntil(Tmux& t, const std::string& until) {
-  struct Answer {
-    const char* screen;
-    const char* keys;  // tmux key names, or literal text when `literal`
-    bool literal;
-    bool given;
-  };
-  Answer answers[] = {
-      {"продолжить ввод", "Escape", false, false},
-      {"введите температуру", "25 30\r", true, false},
-      {"Введите значение \"a\"", "2.7\r1.2\r11.6\r", true, false},
-      {"для вывода графика", "Escape", false, false},
-      {"запрещенной зоны нажмите", "Escape", false, false},
-      {"рассчитывать", "n\r", true, false},
-  };
-  bool reached = false;
-  t.waitFor(
-      [&](const std::string& s) {
-        if (s.find(until) != std::string::npos) {
-          reached = true;
-          return true;
-        }
-        for (Answer& a : answers) {
-          if (s.find(a.screen) == std::string::npos) continue;
-          if (!a.given) {
-            a.given = true;
-            if (a.literal) {
-              t.text(a.keys);
-            } else {
-              t.keys(a.keys);
-            }
-          }
-          break;
-        }
-        return false;
-      },
-      60);
-  return reached;
-}
-
-bool ReachRepeatQuestion(Tmux& t) { return WalkUntil(t, kExitLine); }
-
 // A label of the plot's x scale: only the picture has it.
 const std::string kPlotLabel = "0.00288";
 
@@ -241,8 +82,7 @@ TEST(TerminalProgram, PromptErrorRetryAndEscEnds) {
   EXPECT_EQ(t.row(2), " " + kPrompt);
   EXPECT_EQ(t.row(3), "");
 
-  t.text("5\r");
-  ASSERT_TRUE(ReachRepeatQuestion(t)) << t.screen();
+  ASSERT_TRUE(FollowWalk(t, student::ToTheRepeatQuestion("5", 2)));
   EXPECT_EQ(t.row(1), kRepeat);
   EXPECT_EQ(t.row(3), kExitLine);
   const std::string coloured = t.colouredScreen();
@@ -393,10 +233,10 @@ TEST(TerminalProgram, SignalsRestoreTheTerminalAndEndWith128PlusSignal) {
   const struct {
     const char* name;
     int number;
-  } signals[] = {{"TERM", 15},    {"HUP", 1},   {"INT", 2},     {"QUIT", 3},
-                 {"PIPE", 13},    {"USR1", 10}, {"USR2", 12},   {"ALRM", 14},
-                 {"XCPU", 24},    {"XFSZ", 25}, {"VTALRM", 26}, {"PROF", 27},
-                 {"RTMIN+3", 37}, {"SEGV", 11}, {"ABRT", 6}};
+  } signals[] = {{"TERM", 15}, {"HUP", 1},     {"INT", 2},   {"QUIT", 3},
+                 {"PIPE", 13}, {"USR1", 10},   {"USR2", 12}, {"ALRM", 14},
+                 {"XCPU", 24}, {"VTALRM", 26}, {"PROF", 27}, {"RTMIN+3", 37},
+                 {"SEGV", 11}, {"ABRT", 6}};
   for (const auto& sig : signals) {
     // No core file from the signals that would write one.
     Tmux t(80, 25, "ulimit -c 0; " + kProgram);
@@ -430,8 +270,8 @@ TEST(TerminalProgram, EndInThePlotTakesThePictureDownFirst) {
     SCOPED_TRACE(end.code);
     Tmux t(80, 25, kProgram);
     ASSERT_TRUE(t.waitForText(kPrompt)) << t.screen();
-    t.text("5\r");
-    ASSERT_TRUE(WalkUntil(t, kPlotLabel)) << t.screen();
+    ASSERT_TRUE(FollowWalk(t, student::ToThePlot("5", 2)));
+    ASSERT_TRUE(t.waitForText(kPlotLabel)) << t.screen();
     if (end.keys != nullptr) {
       t.keys(end.keys);
     } else {
@@ -578,10 +418,10 @@ TEST(TerminalProgram, CommandLineIsAnsweredBeforeTheTerminalIsTouched) {
     }
   }
   int status = -1;
-  EXPECT_TRUE(
-      std::regex_match(Shell(kProgram + " --version < /dev/null", &status),
-                       std::regex("bandgap [0-9]+\\.[0-9]+\\.[0-9]+\nCopyright .* MIT "
-                                  "licence .*\n")));
+  EXPECT_TRUE(std::regex_match(
+      Shell(kProgram + " --version < /dev/null", &status),
+      std::regex("bandgap [0-9]+\\.[0-9]+\\.[0-9]+\nCopyright .* MIT "
+                 "licence .*\n")));
   EXPECT_EQ(status, 0);
   EXPECT_EQ(Shell("LANG=ru_RU.UTF-8 " + kProgram + " --help").substr(0, 26),
             "Использование");
@@ -643,10 +483,8 @@ TEST(TerminalProgram, TwoProgramsRecordIntoOneFolder) {
   Tmux b(80, 25, "BANDGAP_RECORD=" + Quote(dir) + " " + kProgram);
   ASSERT_TRUE(a.waitForText(kPrompt)) << a.screen();
   ASSERT_TRUE(b.waitForText(kPrompt)) << b.screen();
-  a.text("5\r");
-  b.text("7\r");
-  ASSERT_TRUE(ReachRepeatQuestion(a)) << a.screen();
-  ASSERT_TRUE(ReachRepeatQuestion(b)) << b.screen();
+  ASSERT_TRUE(FollowWalk(a, student::ToTheRepeatQuestion("5", 2)));
+  ASSERT_TRUE(FollowWalk(b, student::ToTheRepeatQuestion("7", 2)));
   a.keys("Escape");
   b.keys("Escape");
   ASSERT_TRUE(a.waitForText("EXIT=0")) << a.screen();
@@ -685,8 +523,7 @@ TEST(TerminalProgram, AFullDiskLeavesTheExerciseAloneAndIsReportedAfterIt) {
   if (status != 0) GTEST_SKIP() << "no mount namespace to make a small disk in";
   Tmux t(80, 25, "unshare -rm sh -c " + Quote(setup));
   ASSERT_TRUE(t.waitForText(kPrompt)) << t.screen();
-  t.text("5\r");
-  ASSERT_TRUE(ReachRepeatQuestion(t)) << t.screen();
+  ASSERT_TRUE(FollowWalk(t, student::ToTheRepeatQuestion("5", 2)));
   EXPECT_EQ(t.row(1), kRepeat);
   t.keys("Escape");
   ASSERT_TRUE(t.waitForText("EXIT=0")) << t.screen();

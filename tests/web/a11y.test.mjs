@@ -4,15 +4,12 @@
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
-import { after, before, test } from 'node:test';
-import {
-  launchBrowser, rows, servePage, typeLine, waitFor, waitForRow,
-} from './support.mjs';
+import { test } from 'node:test';
+import { chromiumPages } from './pages.mjs';
+import { kCurrentPrompt, kRepeatQuestion, kTemperaturePrompt } from './road.mjs';
+import { rows, typeLine, waitFor, waitForRow } from './support.mjs';
 
-const kCurrentPrompt = '  Введите значение I в диапазоне от 3 до 10 mA';
-const kTemperaturePrompt = '    введите температуру в °C в диапазоне от 25 до 80';
 const kTablePrompt = '         для вывода графика нажмите ESC';
-const kRepeatQuestion = 'для работы с другим значением тока I нажмите Enter';
 // 1/T and ln G of the table's rows for I = 5 mA, as the table shows them.
 const kPoints = [
   ['0.003356', '7.663497'], ['0.003300', '7.875488'], ['0.003247', '8.080596'],
@@ -22,40 +19,24 @@ const kPoints = [
 
 const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 
-let browser;
-let server;
-before(async () => {
-  browser = await launchBrowser();
-  server = await servePage();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const pages = chromiumPages();
 
 // The page with a log of what its live region says: each message with the
 // program's rows at that moment.
-async function openPage(options = {}) {
-  const context = await browser.newContext({ viewport: { width: 1300, height: 1100 }, ...options });
-  const page = await context.newPage();
-  const errors = [];
-  page.on('pageerror', (e) => errors.push(e.message));
-  await page.addInitScript(() => {
-    window.liveLog = [];
-    addEventListener('DOMContentLoaded', () => {
-      const live = document.getElementById('live');
-      new MutationObserver(() => {
-        if (live.children.length === 0) return;
-        window.liveLog.push({
-          lines: [...live.children].map((e) => e.textContent),
-          rows: window.bandgapTest.graphics ? null : window.bandgapTest.rows,
-        });
-      }).observe(live, { childList: true });
-    });
+const openPage = (options = {}) => pages.open({ init: logLiveRegion, ...options });
+
+function logLiveRegion() {
+  window.liveLog = [];
+  addEventListener('DOMContentLoaded', () => {
+    const live = document.getElementById('live');
+    new MutationObserver(() => {
+      if (live.children.length === 0) return;
+      window.liveLog.push({
+        lines: [...live.children].map((e) => e.textContent),
+        rows: window.bandgapTest.graphics ? null : window.bandgapTest.rows,
+      });
+    }).observe(live, { childList: true });
   });
-  await page.goto(server.url);
-  await waitForRow(page, 2, kCurrentPrompt);
-  return { page, errors, close: () => context.close() };
 }
 
 // Waits until the page's rows say what the program's screen does.
@@ -315,9 +296,10 @@ test('on a touch device Tab reaches the row of keys, which still type', async ()
   });
   await page.evaluate(() => document.getElementById('typing').focus());
   assert.deepEqual(ids(await focusRound(page, 'Tab')), [
-    'Esc', 'Enter', '⌫', '0', '1', '2', '3', '4', '5', '6', '7', '8', '9', '.', '−', 'y', 'n',
-    'Break', 'typing']);
+    'Esc', 'Break', 'Абв', '−', '⌫', '1', '2', '3', '4', '5', '6', '7', '8', '9', '0', 'y', 'n',
+    '.', 'Enter', 'typing']);
   // Space on the focused key "n" is that key.
+  await page.keyboard.press('Shift+Tab');
   await page.keyboard.press('Shift+Tab');
   await page.keyboard.press('Shift+Tab');
   assert.equal(await page.evaluate(() => document.activeElement.textContent), 'n');

@@ -9,13 +9,11 @@ import { join } from 'node:path';
 import { createServer } from 'node:http';
 import { createRequire } from 'node:module';
 import { after, before, test } from 'node:test';
+import { kCurrentPrompt, kRepeatQuestion, kTemperaturePrompt } from './road.mjs';
 import {
   launchBrowser, pagePath, readZip, sourceDir, typeLine, waitFor, waitForRow,
 } from './support.mjs';
 
-const kCurrentPrompt = '  Введите значение I в диапазоне от 3 до 10 mA';
-const kTemperaturePrompt = '    введите температуру в °C в диапазоне от 25 до 80';
-const kRepeatQuestion = 'для работы с другим значением тока I нажмите Enter';
 const kNotice = 'Результаты не удалось передать в курс. The results could not be sent to the course.';
 // The limits of the strictest platforms.
 const kIdentifier = /^[\u0021-\u007E]{0,255}$/;

@@ -13,7 +13,6 @@
 //   no touch screen (engine.emulates.touch tells).
 // page.evaluate(fn, arg), page.waitFor(fn, arg), page.press(key),
 //   page.type(text), page.click(selector), page.visible(selector),
-//   page.canvasShot() -> PNG bytes of the canvas as shown,
 //   page.screenshot() -> PNG bytes of the viewport as shown,
 //   page.download(selector) -> { name, bytes } of the file a click saves,
 //   page.close()
@@ -23,7 +22,7 @@ import { accessSync, constants, mkdtempSync, readdirSync, readFileSync, rmSync, 
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { delimiter, join } from 'node:path';
-import { findChromium, kPatience, launchBrowser } from './support.mjs';
+import { decodePng, findChromium, kPatience, launchBrowser } from './support.mjs';
 
 export const kEngines = ['chromium', 'firefox', 'webkit'];
 
@@ -40,6 +39,18 @@ function onPath(names) {
     }
   }
   return null;
+}
+
+// The canvas as `page` shows it (a decoded picture in device pixels), cut
+// from the viewport's screenshot: WebKitWebDriver's screenshot of an
+// element misses some of its pixels.
+export async function canvasPicture(page) {
+  const [x, y, width, height] = await page.evaluate(() => {
+    const box = document.getElementById('canvas').getBoundingClientRect();
+    return [box.x, box.y, box.width, box.height].map((v) => Math.round(v * devicePixelRatio));
+  });
+  const shot = decodePng(await page.screenshot());
+  return { width, height, at: (px, py) => shot.at(x + px, y + py) };
 }
 
 // Why `name` cannot run here (a program that is not installed), or null.
@@ -96,7 +107,6 @@ async function launchChromium() {
         type: (text) => page.keyboard.type(text),
         click: (selector) => page.locator(selector).click(),
         visible: (selector) => page.locator(selector).isVisible(),
-        canvasShot: () => page.locator('#canvas').screenshot(),
         screenshot: () => page.screenshot(),
         async download(selector) {
           const [download] = await Promise.all([
@@ -157,7 +167,6 @@ async function launchFirefox({ touch = false } = {}) {
         type: (text) => page.keyboard.type(text),
         click: async (selector) => (await page.$(selector)).click(),
         visible: async (selector) => (await page.$(selector))?.isVisible() ?? false,
-        canvasShot: async () => Buffer.from(await (await page.$('#canvas')).screenshot()),
         screenshot: async () => Buffer.from(await page.screenshot()),
         async download(selector) {
           await (await page.$(selector)).click();
@@ -265,8 +274,6 @@ async function launchWebKit({ deviceScaleFactor = 1 } = {}) {
         type: (text) => driver.actions().sendKeys(text).perform(),
         click: (selector) => driver.findElement(By.css(selector)).click(),
         visible: (selector) => driver.findElement(By.css(selector)).isDisplayed(),
-        canvasShot: async () => Buffer.from(
-          await driver.findElement(By.css('#canvas')).takeScreenshot(), 'base64'),
         screenshot: async () => Buffer.from(await driver.takeScreenshot(), 'base64'),
         async download(selector) {
           await driver.findElement(By.css(selector)).click();

@@ -2,59 +2,19 @@
 // would: keyboard events, the touch row, the end and a new session.
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
+import { chromiumPages } from './pages.mjs';
 import {
-  differencesFromTheGoldenPlot, kCurrentPrompt, kTableRows, kTemperaturePrompt, tableLines,
+  assertPlotShown, assertTypicalRecord, kCurrentPrompt, kRepeatQuestion, kTableRows,
+  kTemperaturePrompt, roadFromPlot, roadToPlot,
 } from './road.mjs';
 import {
-  decodePng, fileUrl, kPalette, launchBrowser, readGoldenPlot, readZip, rows,
-  servePage, typeLine, waitFor, waitForRow,
+  decodePng, fileUrl, readZip, rows, typeLine, waitFor, waitForRow,
 } from './support.mjs';
 
-const kRepeatQuestion = 'для работы с другим значением тока I нажмите Enter';
-let browser;
-let server;
-before(async () => {
-  browser = await launchBrowser();
-  server = await servePage();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const pages = chromiumPages();
 
-async function openPage(url, options = {}) {
-  const context = await browser.newContext({ viewport: { width: 1300, height: 1100 }, ...options });
-  const page = await context.newPage();
-  const errors = [];
-  page.on('pageerror', (e) => errors.push(e.message));
-  await page.goto(url);
-  await waitForRow(page, 2, kCurrentPrompt);
-  return { page, errors, close: () => context.close() };
-}
-
-// Compares the canvas on a screenshot with the plot's golden picture: both
-// corner pixels of each PC pixel's scale x scale block must have its
-// colour, so a picture that is shifted, blurred or scaled by another factor
-// fails.
-async function plotMismatches(page) {
-  const box = await page.locator('#canvas').boundingBox();
-  const scale = await page.evaluate(() => window.bandgapTest.scale);
-  const shot = decodePng(await page.screenshot());
-  const golden = readGoldenPlot();
-  const wrong = [];
-  for (let y = 0; y < 480; ++y) {
-    for (let x = 0; x < 640; ++x) {
-      const want = kPalette[golden[y][x]];
-      for (const corner of [0, scale - 1]) {
-        const got = shot.at(Math.round(box.x) + x * scale + corner,
-          Math.round(box.y) + y * scale + corner);
-        if (got.some((v, i) => v !== want[i])) wrong.push([x, y, got, golden[y][x]]);
-      }
-    }
-  }
-  return wrong;
-}
+const openPage = (url, options) => pages.open({ url, ...options });
 
 // The record's files as the save button downloads them.
 async function downloadRecord(page) {
@@ -65,79 +25,24 @@ async function downloadRecord(page) {
 }
 
 test('the typical road by keyboard, from the current to Eg and Esc', async () => {
-  const { page, errors, close } = await openPage(server.url);
+  // Wide enough for the plot's copy beside the screen at one whole factor.
+  const { page, errors, close } = await openPage(pages.url(),
+    { viewport: { width: 1300, height: 900 } });
   // Nothing to save before a run has begun.
   assert.equal(await page.locator('#save').isVisible(), false);
-  await typeLine(page, '5');
-  await waitForRow(page, 1, kTemperaturePrompt);
-  for (let t = 25; t <= 80; t += 5) {
-    await typeLine(page, String(t));
-    if (t === 25) {
-      await waitForRow(page, 10, '    5.00           8.41           25.00');
-    } else if (t < 80) {
-      // Each reading shows at the top of the list, with the question under it.
-      await waitFor(page, (shown) => window.bandgapTest.rows[9].substr(34, 5) === shown,
-        `${t}.00`);
-      await waitFor(page, () => window.bandgapTest.rows[17]
-        .startsWith('     продолжить ввод значений температуры'));
-      await page.keyboard.press('Enter');
+  await roadToPlot(page, async () =>
+    assert.deepEqual((await rows(page)).slice(3, 15), kTableRows));
+  await roadFromPlot(page, async (step) => {
+    if (step === 'plot') await assertPlotShown(async () =>
+      decodePng(await page.locator('#canvas').screenshot()));
+    if (step === 'result') {
+      // The record of the run so far, as the screens showed it; the keys
+      // still go to the program after the button.
+      assert.equal(await page.evaluate(() => window.bandgapTest.unsavedRecord), true);
+      assertTypicalRecord(await downloadRecord(page));
+      assert.equal(await page.evaluate(() => window.bandgapTest.unsavedRecord), false);
     }
-  }
-  await waitForRow(page, 21, '     для продолжения работы нажмите Enter');
-  await page.keyboard.press('Enter');
-  await page.keyboard.press('Enter');
-  await waitForRow(page, 3, '     Введите значение "a" в mm:   "2.7"');
-  await typeLine(page, '2.7');
-  await waitForRow(page, 5, '     Введите значение "b" в mm:   "1.2"');
-  await typeLine(page, '1.2');
-  await waitForRow(page, 7, '     Введите значение "l" в mm:    "11.6"');
-  await typeLine(page, '11.6');
-
-  await waitForRow(page, 20, '         для вывода графика нажмите ESC');
-  assert.deepEqual((await rows(page)).slice(3, 15), kTableRows);
-  await page.keyboard.press('Escape');
-
-  // The program runs only between the page's events: once the hook sees
-  // the graphics, the plot is drawn and the program waits for a key.
-  await waitFor(page, () => window.bandgapTest.graphics);
-  const wrong = await plotMismatches(page);
-  assert.equal(wrong.length, 0,
-    `${wrong.length} PC pixels differ, first ${JSON.stringify(wrong.slice(0, 5))}`);
-  await page.keyboard.press('Escape');
-
-  await waitForRow(page, 5, '    рассчитывать ширину запрещенной зоны:  Да-y, Нет-n ?');
-  await typeLine(page, 'y');
-  await waitForRow(page, 2, '  Введите значение ln1');
-  await typeLine(page, '9.6');
-  await waitForRow(page, 4, '  Введите значение 1/T1');
-  await typeLine(page, '0.0029');
-  await waitForRow(page, 4, ' если вы уверены в набранном числе ДА-Y,Нет-N');
-  await page.keyboard.press('Y');
-  await waitForRow(page, 6, '  Введите значение ln2');
-  await typeLine(page, '7.8');
-  await waitForRow(page, 8, '  Введите значение 1/T2');
-  await typeLine(page, '0.0033');
-  await page.keyboard.press('y');
-  await waitForRow(page, 12, 'ширина запрещенной зоны Eg=  0.7758эВ');
-
-  // The record of the run so far, as the screens showed it.
-  assert.equal(await page.evaluate(() => window.bandgapTest.unsavedRecord), true);
-  const files = await downloadRecord(page);
-  assert.equal(await page.evaluate(() => window.bandgapTest.unsavedRecord), false);
-  assert.deepEqual([...files.keys()], ['run-001.csv', 'run-001.png']);
-  const csv = files.get('run-001.csv').toString('utf8').split('\n');
-  assert.deepEqual(csv.slice(0, 4), ['section,n,quantity,value,unit',
-    'run,,I,5.000000,mA', 'reading,1,t,25.00,°C', 'reading,1,U,8.41,V']);
-  assert.equal(csv.filter((line) => line.startsWith('reading,')).length, 24);
-  assert.deepEqual(csv.filter((line) => line.startsWith('table,')), tableLines(kTableRows));
-  assert.deepEqual(csv.slice(-3), ['points,,1/T2,0.003300,1/K', 'result,,Eg,0.7758,eV', '']);
-  const recorded = decodePng(files.get('run-001.png'));
-  assert.deepEqual([recorded.width, recorded.height], [640, 480]);
-  assert.deepEqual(differencesFromTheGoldenPlot(recorded).slice(0, 5), []);
-  // The keys still go to the program after the button.
-  await page.keyboard.press('Escape');
-
-  await waitForRow(page, 1, kRepeatQuestion);
+  });
   await page.keyboard.press('Escape');
   await waitFor(page, () => window.bandgapTest.exitCode === 0);
   // The last screen stays, with the end in words and a new session.
@@ -201,7 +106,7 @@ test('from disk: Cyrillic text, the browser keeps its own key actions, Ctrl-C en
 });
 
 test('Ctrl-C from the keyboard ends the program with ^C', async () => {
-  const { page, close } = await openPage(server.url);
+  const { page, close } = await openPage(pages.url());
   await typeLine(page, '5');
   await waitForRow(page, 1, kTemperaturePrompt);
   await page.keyboard.press('Control+c');
@@ -210,19 +115,21 @@ test('Ctrl-C from the keyboard ends the program with ^C', async () => {
   await close();
 });
 
-test('a touch device: the row of keys under the screen, sharp whole pixels', async () => {
-  const { page, errors, close } = await openPage(server.url, {
+test('a touch device: the row of keys under the screen, the screen across its width', async () => {
+  const { page, errors, close } = await openPage(pages.url(), {
     viewport: { width: 412, height: 780 }, deviceScaleFactor: 2.625,
     hasTouch: true, isMobile: true,
   });
   assert.equal(await page.locator('#touch').isVisible(), true);
-  const { width, cssWidth, ratio } = await page.evaluate(() => ({
+  // All 1081 device pixels across, one canvas pixel each.
+  const { width, cssWidth, smooth } = await page.evaluate(() => ({
     width: document.getElementById('canvas').width,
     cssWidth: document.getElementById('canvas').getBoundingClientRect().width,
-    ratio: devicePixelRatio,
+    smooth: window.bandgapTest.fit.smooth,
   }));
-  assert.equal(width % 640, 0);
-  assert.ok(Math.abs(cssWidth * ratio - width) < 0.5, `${cssWidth} x ${ratio} vs ${width}`);
+  assert.equal(width, 1081);
+  assert.equal(smooth, true);
+  assert.ok(Math.abs(cssWidth * 2.625 - width) < 0.1, `${cssWidth} CSS px`);
 
   const tap = (label) => page.locator('#touch button', { hasText: label }).first().tap();
   await tap('1');
@@ -238,7 +145,9 @@ test('a touch device: the row of keys under the screen, sharp whole pixels', asy
   await tap('5');
   await tap('Enter');
   await waitForRow(page, 10, '    1.50           2.52           25.00');
+  // Break asks for a second tap.
   await tap('Break');
+  await tap('ещё раз?');
   await waitFor(page, () => window.bandgapTest.exitCode === 255);
   assert.ok((await rows(page)).includes('^C'));
   assert.deepEqual(errors, []);
@@ -246,7 +155,7 @@ test('a touch device: the row of keys under the screen, sharp whole pixels', asy
 });
 
 test('a keyboard device shows no touch row', async () => {
-  const { page, close } = await openPage(server.url);
+  const { page, close } = await openPage(pages.url());
   assert.equal(await page.locator('#touch').isVisible(), false);
   assert.equal(await page.evaluate(() => window.bandgapTest.scale), 2);
   await close();

@@ -1,10 +1,14 @@
-// The typical road through the exercise, what its screens show on the way
-// and the plot's pictures checked against the golden one: shared by the
-// page's tests in every engine.
-import { kPalette, kPatience, readGoldenPlot } from './support.mjs';
+// The typical road through the exercise by keys, what its screens show on
+// the way and the plot's pictures checked against the golden one: shared by
+// the page's tests in every engine, which take it step by step.
+import assert from 'node:assert/strict';
+import {
+  decodePng, kPalette, kPatience, press, readGoldenPlot, typeLine, waitFor, waitForRow,
+} from './support.mjs';
 
 export const kCurrentPrompt = '  Введите значение I в диапазоне от 3 до 10 mA';
 export const kTemperaturePrompt = '    введите температуру в °C в диапазоне от 25 до 80';
+export const kRepeatQuestion = 'для работы с другим значением тока I нажмите Enter';
 export const kEgRow = 'ширина запрещенной зоны Eg=  0.7758эВ';
 export const kTableRows = [
   '25.000000.......2129.190818...298.000000....0.003356.......7.663497',
@@ -67,26 +71,36 @@ export function shownPlot(shot) {
   };
 }
 
-// Waits until row `row` (1..25) of the text screen reads `text`.
-export async function waitForRow(page, row, text) {
-  try {
-    await page.waitFor(([r, t]) => !!window.bandgapTest &&
-      window.bandgapTest.rows[r - 1] === t, [row, text]);
-  } catch (e) {
-    const screen = await page.evaluate(() => window.bandgapTest.rows).catch(() => []);
-    throw new Error(`row ${row} never read "${text}" within ${kPatience} ms; the screen:\n` +
-      screen.map((s, i) => `${String(i + 1).padStart(2)}|${s}`).join('\n'));
-  }
+// Checks the plot as shown, PC pixel for PC pixel the golden one, on the
+// canvas's pictures that `shoot` takes (decoded screenshots): the engine
+// composes the canvas's new picture in its own time.
+export async function assertPlotShown(shoot) {
+  const end = Date.now() + kPatience;
+  let wrong;
+  do {
+    wrong = differencesFromTheGoldenPlot(shownPlot(await shoot()));
+  } while (wrong.length > 0 && Date.now() < end);
+  assert.equal(wrong.length, 0,
+    `${wrong.length} PC pixels differ, first ${JSON.stringify(wrong.slice(0, 5))}`);
 }
 
-async function typeLine(page, text) {
-  await page.type(text);
-  await page.press('Enter');
+// Checks the record's files (name -> bytes) saved at the typical road's
+// result.
+export function assertTypicalRecord(files) {
+  assert.deepEqual([...files.keys()], ['run-001.csv', 'run-001.png']);
+  const csv = files.get('run-001.csv').toString('utf8').split('\n');
+  assert.deepEqual(csv.slice(0, 4), ['section,n,quantity,value,unit',
+    'run,,I,5.000000,mA', 'reading,1,t,25.00,°C', 'reading,1,U,8.41,V']);
+  assert.equal(csv.filter((line) => line.startsWith('reading,')).length, 24);
+  assert.deepEqual(csv.filter((line) => line.startsWith('table,')), tableLines(kTableRows));
+  assert.deepEqual(csv.slice(-3), ['points,,1/T2,0.003300,1/K', 'result,,Eg,0.7758,eV', '']);
+  const recorded = decodePng(files.get('run-001.png'));
+  assert.deepEqual([recorded.width, recorded.height], [640, 480]);
+  assert.deepEqual(differencesFromTheGoldenPlot(recorded).slice(0, 5), []);
 }
 
-// The road by keys from the first prompt to Eg; `atTable` and `atPlot` look
-// at the table and the plot on the way, while the program waits for a key.
-export async function typicalRoad(page, { atTable, atPlot }) {
+// From the current's prompt to the table, which waits for Esc.
+export async function roadToTable(page) {
   await waitForRow(page, 2, kCurrentPrompt);
   await typeLine(page, '5');
   await waitForRow(page, 1, kTemperaturePrompt);
@@ -96,15 +110,15 @@ export async function typicalRoad(page, { atTable, atPlot }) {
       await waitForRow(page, 10, '    5.00           8.41           25.00');
     } else if (t < 80) {
       // Each reading shows at the top of the list, with the question under it.
-      await page.waitFor((shown) => window.bandgapTest.rows[9].substr(34, 5) === shown &&
+      await waitFor(page, (shown) => window.bandgapTest.rows[9].substr(34, 5) === shown &&
         window.bandgapTest.rows[17].startsWith('     продолжить ввод значений температуры'),
       `${t}.00`);
-      await page.press('Enter');
+      await press(page, 'Enter');
     }
   }
   await waitForRow(page, 21, '     для продолжения работы нажмите Enter');
-  await page.press('Enter');
-  await page.press('Enter');
+  await press(page, 'Enter');
+  await press(page, 'Enter');
   await waitForRow(page, 3, '     Введите значение "a" в mm:   "2.7"');
   await typeLine(page, '2.7');
   await waitForRow(page, 5, '     Введите значение "b" в mm:   "1.2"');
@@ -112,25 +126,38 @@ export async function typicalRoad(page, { atTable, atPlot }) {
   await waitForRow(page, 7, '     Введите значение "l" в mm:    "11.6"');
   await typeLine(page, '11.6');
   await waitForRow(page, 20, '         для вывода графика нажмите ESC');
+}
+
+// From the current's prompt to the plot; `atTable` looks at the table
+// while the program waits for Esc there.
+export async function roadToPlot(page, atTable = async () => {}) {
+  await roadToTable(page);
   await atTable();
-  await page.press('Escape');
+  await press(page, 'Escape');
   // The program runs only between the page's events: once the hook sees
   // the graphics, the plot is drawn and the program waits for a key.
-  await page.waitFor(() => window.bandgapTest.graphics);
-  await atPlot();
-  await page.press('Escape');
-  await waitForRow(page, 5, '    рассчитывать ширину запрещенной зоны:  Да-y, Нет-n ?');
-  await typeLine(page, 'y');
-  await waitForRow(page, 2, '  Введите значение ln1');
-  await typeLine(page, '9.6');
-  await waitForRow(page, 4, '  Введите значение 1/T1');
-  await typeLine(page, '0.0029');
-  await waitForRow(page, 4, ' если вы уверены в набранном числе ДА-Y,Нет-N');
-  await page.press('Y');
-  await waitForRow(page, 6, '  Введите значение ln2');
-  await typeLine(page, '7.8');
-  await waitForRow(page, 8, '  Введите значение 1/T2');
-  await typeLine(page, '0.0033');
-  await page.press('y');
-  await waitForRow(page, 12, kEgRow);
+  await waitFor(page, () => window.bandgapTest.graphics);
+}
+
+// The band-gap entries after the plot, each step given to `between` (the
+// step's name) before its key, up to the result; then the repeat question.
+export async function roadFromPlot(page, between = async () => {}) {
+  const steps = [
+    ['plot', 'Escape', [5, '    рассчитывать ширину запрещенной зоны:  Да-y, Нет-n ?']],
+    ['question', 'y\n', [2, '  Введите значение ln1']],
+    ['ln1', '9.6\n', [4, '  Введите значение 1/T1']],
+    ['1/T1', '0.0029\n', [4, ' если вы уверены в набранном числе ДА-Y,Нет-N']],
+    ['sure1', 'Y', [6, '  Введите значение ln2']],
+    ['ln2', '7.8\n', [8, '  Введите значение 1/T2']],
+    ['1/T2', '0.0033\n', [12, kEgRow]],
+    // The second confirmation, answered with the same key as the first.
+    ['result', 'Escape', [1, kRepeatQuestion]],
+  ];
+  for (const [name, keys, [row, text]] of steps) {
+    await between(name);
+    if (keys.endsWith('\n')) await typeLine(page, keys.slice(0, -1));
+    else await press(page, keys);
+    if (name === '1/T2') await press(page, 'y');
+    await waitForRow(page, row, text);
+  }
 }

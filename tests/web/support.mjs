@@ -64,29 +64,37 @@ export const fileUrl = () => pathToFileURL(pagePath).href;
 // A bound no working page comes near; polls end as soon as they succeed.
 export const kPatience = 20000;
 
+// The helpers below take a playwright page or frame, or a page of
+// engines.mjs (which has waitFor, press and type of its own).
+
 export function rows(page) {
   return page.evaluate(() => window.bandgapTest.rows);
+}
+
+export async function waitFor(page, predicate, arg) {
+  if (page.waitForFunction) await page.waitForFunction(predicate, arg, { timeout: kPatience });
+  else await page.waitFor(predicate, arg);
 }
 
 // Waits until row `row` (1..25) of the text screen reads `text`.
 export async function waitForRow(page, row, text) {
   try {
-    await page.waitForFunction(([r, t]) => window.bandgapTest &&
-      window.bandgapTest.rows[r - 1] === t, [row, text], { timeout: kPatience });
+    await waitFor(page, ([r, t]) => !!window.bandgapTest &&
+      window.bandgapTest.rows[r - 1] === t, [row, text]);
   } catch (e) {
     const screen = await rows(page).catch(() => []);
-    throw new Error(`row ${row} never read "${text}"; the screen:\n` +
+    throw new Error(`row ${row} never read "${text}" within ${kPatience} ms; the screen:\n` +
       screen.map((s, i) => `${String(i + 1).padStart(2)}|${s}`).join('\n'));
   }
 }
 
-export async function waitFor(page, predicate, arg) {
-  await page.waitForFunction(predicate, arg, { timeout: kPatience });
+export async function press(page, key) {
+  await (page.keyboard ? page.keyboard.press(key) : page.press(key));
 }
 
 export async function typeLine(page, text) {
-  await page.keyboard.type(text);
-  await page.keyboard.press('Enter');
+  await (page.keyboard ? page.keyboard.type(text) : page.type(text));
+  await press(page, 'Enter');
 }
 
 // The PC's 16 colours as the page shows them.

@@ -1,6 +1,7 @@
 #include "platform/desktop/command_line.h"
 
 #include "bandgap_version.h"
+#include "platform/desktop/user_message.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ struct Words {
 
 std::string Problem(bool russian, std::string_view program, Words ru, Words en,
                     std::string_view argument) {
-  const std::string a(argument);
+  const std::string a = Printable(argument);
   const std::string p(program);
   if (russian) {
     return std::string(ru.before) + "«" + a + "»" + std::string(ru.after) +

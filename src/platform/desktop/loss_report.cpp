@@ -8,18 +8,24 @@ std::string LossReport(const LabRecord& record, std::string_view program) {
   for (const LabRecord::FileState& f : record.files()) {
     if (f.linesWritten >= f.linesWanted) continue;
     const bool csv = f.name.ends_with(".csv");
+    const std::string item = "  " + Printable(f.name) + ": ";
     const std::string ru = " (" + ErrorInRussian(f.error) + ")\n";
     const std::string en = " (" + ErrorInEnglish(f.error) + ")\n";
     if (csv && f.linesWritten > 0) {
-      russian += "  " + f.name + ": записано строк " +
-                 std::to_string(f.linesWritten) + " из " +
-                 std::to_string(f.linesWanted) + ru;
-      english += "  " + f.name + ": " + std::to_string(f.linesWritten) +
-                 " of " + std::to_string(f.linesWanted) + " lines written" + en;
+      russian += item;
+      russian += "записано строк " + std::to_string(f.linesWritten) + " из " +
+                 std::to_string(f.linesWanted);
+      english += item;
+      english += std::to_string(f.linesWritten) + " of " +
+                 std::to_string(f.linesWanted) + " lines written";
     } else {
-      russian += "  " + f.name + ": не записан" + ru;
-      english += "  " + f.name + ": not written" + en;
+      russian += item;
+      russian += "не записан";
+      english += item;
+      english += "not written";
     }
+    russian += ru;
+    english += en;
   }
   if (russian.empty()) return {};
   return TwoLanguages(program,

@@ -1,5 +1,6 @@
 #include "platform/desktop/program_start.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -17,6 +18,9 @@ constexpr int kBadCommandLine = 2;
 ProgramStart::ProgramStart(std::string_view program, int argc,
                            const char* const* argv)
     : program_(program) {
+  // A write past the file-size limit (ulimit -f) is a failed write like
+  // any other, reported at the end: not a signal that ends the exercise.
+  std::signal(SIGXFSZ, SIG_IGN);
   const bool russian = LocaleIsRussian(
       std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
   std::vector<std::string_view> arguments;
@@ -47,15 +51,17 @@ ProgramStart::ProgramStart(std::string_view program, int argc,
 
 bool ProgramStart::openRecord() {
   if (recordFolder_.empty()) return true;
-  if (const int error = DirectorySink::Prepare(recordFolder_)) {
+  int error = 0;
+  sink_ = DirectorySink::Open(recordFolder_, error);
+  if (!sink_) {
+    const std::string folder = Printable(recordFolder_);
     TellUser(program_,
-             "в папку результатов " + recordFolder_ +
+             "в папку результатов " + folder +
                  " записать нельзя: " + ErrorInRussian(error),
-             "cannot write to the record folder " + recordFolder_ + ": " +
+             "cannot write to the record folder " + folder + ": " +
                  ErrorInEnglish(error));
     return false;
   }
-  sink_ = std::make_unique<DirectorySink>(recordFolder_);
   record_ = std::make_unique<LabRecord>(*sink_);
   return true;
 }

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "console/utf8.h"
+
 std::string TwoLanguages(std::string_view program, std::string_view russian,
                          std::string_view english) {
   std::string out;
@@ -29,6 +31,37 @@ void TellUser(std::string_view program, std::string_view russian,
   std::fflush(stderr);
 }
 
+std::string Printable(std::string_view name) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  for (std::size_t at = 0; at < name.size();) {
+    const std::size_t start = at;
+    const char32_t u = utf8::Next(name, at);
+    const std::string_view bytes = name.substr(start, at - start);
+    // Not UTF-8: a replacement character that the name does not hold.
+    const bool malformed = u == 0xFFFD && bytes != "\xEF\xBF\xBD";
+    // C0, DEL and C1 (U+0080..U+009F, which terminals obey as well).
+    const bool control = u < 0x20 || (u >= 0x7F && u < 0xA0);
+    if (u == '\\') {
+      out += "\\\\";
+    } else if (u == '\n') {
+      out += "\\n";
+    } else if (u == '\t') {
+      out += "\\t";
+    } else if (malformed || control) {
+      for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        out += "\\x";
+        out += kHex[b >> 4];
+        out += kHex[b & 0xFu];
+      }
+    } else {
+      out += bytes;
+    }
+  }
+  return out;
+}
+
 std::string ErrorInRussian(int error) {
   switch (error) {
     case EACCES:
@@ -45,6 +78,8 @@ std::string ErrorInRussian(int error) {
       return "это не папка";
     case EEXIST:
       return "файл уже есть";
+    case EFBIG:
+      return "файл больше допустимого размера";
     default:
       return "ошибка " + std::to_string(error);
   }

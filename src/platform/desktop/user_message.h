@@ -13,6 +13,12 @@ std::string TwoLanguages(std::string_view program, std::string_view russian,
 void TellUser(std::string_view program, std::string_view russian,
               std::string_view english);
 
+// A name from outside the program (a folder, an argument) as it can go to
+// a terminal: control characters, which a terminal would obey (set its
+// title, clear the screen), and bytes that are no UTF-8 are shown as
+// escapes (\n, \t, \xHH; a backslash as \\). Letters of any script stay.
+std::string Printable(std::string_view name);
+
 // The cause behind an errno, in Russian and in English.
 std::string ErrorInRussian(int error);
 std::string ErrorInEnglish(int error);

@@ -20,37 +20,8 @@ std::vector<int> Numbers(std::string_view params) {
   return out;
 }
 
-// Where the device attributes reply, the last one asked for, ends (one
-// past its 'c'), or npos while it has not come in full.
-std::size_t DeviceAttributesEnd(std::string_view s) {
-  for (std::size_t at = s.find(vt::kPrivateReply); at != std::string_view::npos;
-       at = s.find(vt::kPrivateReply, at + 1)) {
-    std::size_t i = at + vt::kPrivateReply.size();
-    while (i < s.size() && ((s[i] >= '0' && s[i] <= '9') || s[i] == ';')) ++i;
-    if (i < s.size() && s[i] == 'c') return i + 1;
-  }
-  return std::string_view::npos;
-}
-
 bool Contains(std::string_view s, std::string_view part) {
   return s.find(part) != std::string_view::npos;
-}
-
-// Whether the terminal has begun answering: a reply of its own kind (a
-// string or a private report) or an escape sequence still open at the end.
-bool RepliesBegun(std::string_view s) {
-  if (Contains(s, vt::kApc) || Contains(s, vt::kDcs) ||
-      Contains(s, vt::kPrivateReply))
-    return true;
-  const std::size_t esc = s.rfind('\x1b');
-  if (esc == std::string_view::npos) return false;
-  const std::string_view tail = s.substr(esc + 1);
-  if (tail.empty()) return true;  // ESC and nothing yet
-  if (tail[0] != '[') return false;
-  for (std::size_t i = 1; i < tail.size(); ++i) {
-    if (tail[i] >= 0x40 && tail[i] <= 0x7E) return false;  // final byte
-  }
-  return true;
 }
 
 // Whether a DECRQSS reply reports the 24-bit background the query set,
@@ -69,152 +40,115 @@ bool ReportsDirectColour(std::string_view body) {
 
 }  // namespace
 
-std::string ParseReplies(std::string_view s, GraphicsAbilities& abilities,
-                         bool* sawDeviceAttributes) {
-  std::string input;
-  std::size_t i = 0;
-  while (i < s.size()) {
-    if (s[i] != '\x1b' || i + 1 >= s.size()) {
-      input += s[i++];
-      continue;
-    }
-    const char kind = s[i + 1];
-    if (kind == '_' || kind == 'P') {
-      // APC, the kitty graphics reply, or DCS, the SGR report: up to ST.
-      const std::size_t end = s.find(vt::kSt, i + 2);
-      if (end == std::string_view::npos) break;  // cut off: drop the rest
-      const std::string_view body = s.substr(i + 2, end - i - 2);
-      if (kind == '_' && StartsWith(body, "G") && Contains(body, "i=31") &&
-          Contains(body, ";OK"))
-        abilities.kitty = true;
-      if (kind == 'P' && ReportsDirectColour(body))
-        abilities.colours.depth = ColourDepth::Direct;
-      i = end + vt::kSt.size();
-      continue;
-    }
-    if (kind == '[') {
-      std::size_t j = i + 2;
-      const bool privateMarker = j < s.size() && s[j] == '?';
-      if (privateMarker) ++j;
-      const std::size_t paramsStart = j;
-      while (j < s.size() && ((s[j] >= '0' && s[j] <= '9') || s[j] == ';')) ++j;
-      if (j >= s.size()) {
-        // An unfinished sequence at the end. A key's CSI never carries the
-        // private marker, so with it this is a reply cut short; without,
-        // it may be a key and goes back as input.
-        if (!privateMarker) input.append(s.substr(i));
-        break;
-      }
-      const std::string_view params = s.substr(paramsStart, j - paramsStart);
-      const char final = s[j];
-      if (privateMarker && final == 'c') {
-        for (int n : Numbers(params))
-          if (n == 4) abilities.sixel = true;
-        if (sawDeviceAttributes) *sawDeviceAttributes = true;
-        i = j + 1;
-        continue;
-      }
-      if (privateMarker && final == 'S') {
-        const std::vector<int> n = Numbers(params);
-        if (n.size() >= 4 && n[0] == 2 && n[1] == 0) {
-          abilities.sixelMaxWidth = n[2];
-          abilities.sixelMaxHeight = n[3];
-        }
-        i = j + 1;
-        continue;
-      }
-      if (!privateMarker && final == 't') {
-        const std::vector<int> n = Numbers(params);
-        if (n.size() >= 3 && n[0] == 4) {
-          abilities.pixelHeight = n[1];
-          abilities.pixelWidth = n[2];
-          i = j + 1;
-          continue;
-        }
-      }
-      if (privateMarker) {  // some other report: not a key either
-        i = j + 1;
-        continue;
-      }
-    }
-    input += s[i++];
-  }
-  return input;
-}
-
-GraphicsAbilities DetectGraphics(TerminalChannel& channel) {
-  GraphicsAbilities abilities;
+TerminalProbe::TerminalProbe(TerminalChannel& channel) {
   const std::string term = channel.environment("TERM");
   const std::string program = channel.environment("TERM_PROGRAM");
   // A terminal (or the multiplexer it runs) that takes 24-bit colours says
   // so here.
   const std::string colourTerm = channel.environment("COLORTERM");
   if (colourTerm == "truecolor" || colourTerm == "24bit")
-    abilities.colours.depth = ColourDepth::Direct;
+    graphics_.colours.depth = ColourDepth::Direct;
 
   // A multiplexer passes neither query nor image through to the terminal
-  // outside, and keeps its own picture of the cells, so symbols it is.
+  // outside, and keeps its own picture of the cells, so symbols it is;
+  // only its own keyboard is asked about.
   if (!channel.environment("TMUX").empty() ||
       !channel.environment("STY").empty() || StartsWith(term, "screen") ||
-      StartsWith(term, "tmux"))
-    return abilities;
-  // The Linux console has no pixels to offer, would print the kitty query
-  // as text, and its font has the half blocks but neither braille nor
+      StartsWith(term, "tmux")) {
+    queries_ += vt::kAskKittyKeyboard;
+    queries_ += vt::kAskDeviceAttributes;
+    return;
+  }
+  // The Linux console has no pixels to offer, would print the queries as
+  // text, and its font has the half blocks but neither braille nor
   // sextants. Its 16 colours can be set to the PC's, 24-bit ones it has
   // not.
   if (term == "linux") {
-    abilities.symbols = SymbolStyle::Blocks;
-    abilities.boldBright = true;
-    abilities.colours = {ColourDepth::Ansi16, true};
-    return abilities;
+    graphics_.symbols = SymbolStyle::Blocks;
+    graphics_.boldBright = true;
+    graphics_.colours = {ColourDepth::Ansi16, true};
+    return;
   }
   // These draw sextants themselves, whatever the font.
   if (term == "xterm-kitty" || StartsWith(term, "foot") ||
       program == "WezTerm" || program == "ghostty")
-    abilities.symbols = SymbolStyle::Sextants;
-
+    graphics_.symbols = SymbolStyle::Sextants;
+  kittyByName_ = !channel.environment("KITTY_WINDOW_ID").empty() ||
+                 term == "xterm-kitty" || program == "WezTerm" ||
+                 program == "ghostty";
+  sixelByName_ = StartsWith(term, "foot") || StartsWith(term, "mlterm") ||
+                 !channel.environment("KONSOLE_VERSION").empty() ||
+                 !channel.environment("WT_SESSION").empty();
   const TerminalChannel::Size size = channel.size();
-  std::string query;
-  if (abilities.colours.depth != ColourDepth::Direct)
-    query += vt::kAskDirectColour;
-  query += vt::kAskKittyGraphics;
-  if (size.pixelWidth <= 0 || size.pixelHeight <= 0)
-    query += vt::kAskWindowPixels;
-  query += vt::kAskSixelLimit;
-  // Every terminal answers the device attributes, and answers in order, so
-  // this reply closes the wait for all of them.
-  query += vt::kAskDeviceAttributes;
-  channel.writeOut(query);
-  const auto answeredInFull = [](std::string_view s) {
-    return DeviceAttributesEnd(s) != std::string_view::npos;
-  };
-  std::string reply = channel.readReply(kQueryTimeoutMs, answeredInFull);
-  // A terminal that has begun answering when the wait ends (a slow link)
-  // gets one more wait for the rest: cut off here, the rest of its replies
-  // would come in as keys, an ESC of theirs as the Esc key.
-  if (!answeredInFull(reply) && RepliesBegun(reply)) {
-    reply += channel.readReply(kQueryTimeoutMs, [&](std::string_view more) {
-      return answeredInFull(reply + std::string(more));
-    });
-  }
-  bool answered = false;
-  const std::string input = ParseReplies(reply, abilities, &answered);
-  if (!input.empty()) channel.returnInput(input);
-
   if (size.pixelWidth > 0 && size.pixelHeight > 0) {
-    abilities.pixelWidth = size.pixelWidth;
-    abilities.pixelHeight = size.pixelHeight;
+    graphics_.pixelWidth = size.pixelWidth;
+    graphics_.pixelHeight = size.pixelHeight;
   }
+  graphicsAsked_ = true;
+  if (graphics_.colours.depth != ColourDepth::Direct)
+    queries_ += vt::kAskDirectColour;
+  queries_ += vt::kAskKittyGraphics;
+  if (size.pixelWidth <= 0 || size.pixelHeight <= 0)
+    queries_ += vt::kAskWindowPixels;
+  queries_ += vt::kAskSixelLimit;
+  queries_ += vt::kAskKittyKeyboard;
+  // Every terminal answers the device attributes, and answers in order, so
+  // this reply closes the answers to all of them.
+  queries_ += vt::kAskDeviceAttributes;
+}
 
+void TerminalProbe::note(const TerminalReply& reply) {
+  if (answered_) return;  // not an answer to these queries
+  if (reply.kind == '[' && reply.final == 'u' && reply.body.starts_with('?')) {
+    kittyKeyboard_ = true;
+    return;
+  }
+  if (reply.kind == '[' && reply.final == 'c' && reply.body.starts_with('?')) {
+    answered_ = true;
+  }
+  // Only what was asked: inside a multiplexer, what an image query there
+  // would mean is not the terminal's.
+  if (!graphicsAsked_) return;
+  if (reply.kind == '_') {
+    // The kitty graphics reply to the one-pixel image.
+    if (StartsWith(reply.body, "G") && Contains(reply.body, "i=31") &&
+        Contains(reply.body, ";OK"))
+      graphics_.kitty = true;
+    return;
+  }
+  if (reply.kind == 'P') {
+    // The SGR report.
+    if (ReportsDirectColour(reply.body))
+      graphics_.colours.depth = ColourDepth::Direct;
+    return;
+  }
+  if (reply.kind != '[') return;
+  const CsiParameters p = ReadCsiParameters(reply.body);
+  const std::vector<int> n = Numbers(reply.body);
+  if (p.marker == '?' && reply.final == 'c') {
+    for (const int v : n)
+      if (v == 4) graphics_.sixel = true;
+  } else if (p.marker == '?' && reply.final == 'S') {
+    if (n.size() >= 4 && n[0] == 2 && n[1] == 0) {
+      graphics_.sixelMaxWidth = n[2];
+      graphics_.sixelMaxHeight = n[3];
+    }
+  } else if (p.marker == 0 && reply.final == 't') {
+    // The window's pixels; the size the terminal gave with its cells, where
+    // it gave one, wins.
+    if (n.size() >= 3 && n[0] == 4 && graphics_.pixelWidth == 0) {
+      graphics_.pixelHeight = n[1];
+      graphics_.pixelWidth = n[2];
+    }
+  }
+}
+
+GraphicsAbilities TerminalProbe::graphics() const {
+  GraphicsAbilities abilities = graphics_;
   // No answer at all: the terminal may still be one known by name.
-  if (!answered && !abilities.kitty && !abilities.sixel) {
-    if (!channel.environment("KITTY_WINDOW_ID").empty() ||
-        term == "xterm-kitty" || program == "WezTerm" || program == "ghostty")
-      abilities.kitty = true;
-    else if (StartsWith(term, "foot") || StartsWith(term, "mlterm") ||
-             !channel.environment("KONSOLE_VERSION").empty() ||
-             !channel.environment("WT_SESSION").empty())
-      abilities.sixel = true;
+  if (!answered_ && !abilities.kitty && !abilities.sixel) {
+    abilities.kitty = kittyByName_;
+    abilities.sixel = !kittyByName_ && sixelByName_;
   }
   return abilities;
 }

@@ -6,6 +6,7 @@
 #include "platform/terminal/graphics_symbols.h"
 #include "platform/terminal/terminal_channel.h"
 #include "platform/terminal/terminal_colours.h"
+#include "platform/terminal/terminal_reply.h"
 
 // What the terminal can show colours and pixels with, found out once.
 struct GraphicsAbilities {
@@ -23,19 +24,45 @@ struct GraphicsAbilities {
   int sixelMaxHeight = 0;
 };
 
-// How long a query waits for the terminal's answer. A terminal that does
-// not answer costs this once, when the surface first opens; one that is
-// still answering when it ends gets this long once more.
-inline constexpr int kQueryTimeoutMs = 200;
+// What the program asks the terminal at its start, all in one batch, and
+// what the answers tell: the colours it takes, whether it has the kitty
+// keyboard protocol, and what it can show pixels with. The answers are
+// taken as they come, never waited for before the first screen; the device
+// attributes, asked last and answered by every terminal in order, close
+// them.
+//
+// Where a terminal cannot tell or must not be asked, the environment
+// speaks: COLORTERM for 24-bit colour; inside tmux or screen only the
+// keyboard is asked (the multiplexer passes neither query nor image on) and
+// the plot is drawn in symbols; the Linux console is asked nothing (it
+// would print the queries) and has its palette set instead.
+class TerminalProbe {
+ public:
+  explicit TerminalProbe(TerminalChannel& channel);
 
-// Asks the terminal (24-bit colour, device attributes, the kitty graphics
-// query, the window's pixel size and the sixel size limit, all answered
-// before the device attributes reply) and reads the environment where a
-// terminal cannot tell or must not be asked: inside tmux or screen, and on
-// the Linux console, nothing is queried and only symbols are used; colours
-// there are 24-bit where COLORTERM says so. Keyboard bytes that arrive with
-// the replies are handed back to the channel.
-GraphicsAbilities DetectGraphics(TerminalChannel& channel);
+  // The queries to send, empty when the terminal is not asked.
+  const std::string& queries() const { return queries_; }
+  // Takes one reply into account.
+  void note(const TerminalReply& reply);
+  // Whether the device attributes came: every answer is in.
+  bool answered() const { return answered_; }
+
+  const TerminalColours& colours() const { return graphics_.colours; }
+  bool kittyKeyboard() const { return kittyKeyboard_; }
+  // What the plot can show: what the answers said, and where the terminal
+  // never answered, what its name says.
+  GraphicsAbilities graphics() const;
+
+ private:
+  std::string queries_;
+  GraphicsAbilities graphics_;
+  bool graphicsAsked_ = false;
+  bool answered_ = false;
+  bool kittyKeyboard_ = false;
+  // Where no answer comes, the terminal known by its name.
+  bool kittyByName_ = false;
+  bool sixelByName_ = false;
+};
 
 enum class GraphicsMode { Sixel, Kitty, Symbols };
 
@@ -69,9 +96,3 @@ inline constexpr int kMaxScale = 4;
 GraphicsLayout ChooseLayout(const GraphicsAbilities& abilities,
                             const TerminalChannel::Size& size, int surfaceWidth,
                             int surfaceHeight);
-
-// Splits what the terminal sent during the queries into the replies it
-// understands (filling `abilities`) and the rest, which is keyboard input.
-// Returns the keyboard input. An unfinished reply at the end is dropped.
-std::string ParseReplies(std::string_view bytes, GraphicsAbilities& abilities,
-                         bool* sawDeviceAttributes);

@@ -97,10 +97,21 @@ int ModifierBits(const CsiParameters& p, std::size_t index) {
 constexpr int kOtherModifiers = 8 | 16 | 32;
 constexpr int kLockModifiers = 64 | 128;
 
+// The bytes after ESC that open a string: DCS, OSC, APC, SOS and PM.
+bool IsStringOpener(unsigned char b) {
+  return b == 'P' || b == ']' || b == '_' || b == 'X' || b == '^';
+}
+
+// The kitty keyboard protocol's code of the Pause key.
+constexpr int kKittyPause = 57362;
+
 // The PC key of a kitty keyboard protocol key, "CSI code ; mods u": the
 // Esc key and the Ctrl and Alt keys that keep no legacy bytes, and the
 // keypad's own keys.
 std::optional<KeyEvent> KittyKey(int code, int mods) {
+  // Pause is the PC's Ctrl-Break with any modifier: it breaks in every
+  // frontend.
+  if (code == kKittyPause) return KeyEvent::breakKey();
   mods &= ~kLockModifiers;
   if (mods & kOtherModifiers) return std::nullopt;
   const bool alt = (mods & kAlt) != 0;
@@ -121,7 +132,7 @@ std::optional<KeyEvent> KittyKey(int code, int mods) {
   }
   if (code == 27) {
     if (ctrl || alt) return std::nullopt;
-    return KeyEvent::character(27);
+    return KeyEvent::character(pc_key::kEsc);
   }
   if (code == 13 || code == 9) {
     if (ctrl || alt) return std::nullopt;
@@ -129,7 +140,7 @@ std::optional<KeyEvent> KittyKey(int code, int mods) {
   }
   if (code == 127) {
     if (ctrl || alt) return std::nullopt;
-    return KeyEvent::character(8);
+    return KeyEvent::character(pc_key::kBackspace);
   }
   if (code < 0x20 || code >= 0x7F || (ctrl && alt)) return std::nullopt;
   const auto c = static_cast<unsigned char>(code);
@@ -142,7 +153,8 @@ std::optional<KeyEvent> KittyKey(int code, int mods) {
     if (c == 'c' || c == 'C') return KeyEvent::breakKey();
     if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))
       return KeyEvent::character(static_cast<std::uint8_t>(c & 0x1F));
-    if (c == '2' || c == '@' || c == ' ') return KeyEvent::noCharacter(3);
+    if (c == '2' || c == '@' || c == ' ')
+      return KeyEvent::noCharacter(pc_scan::kCtrl2);
     return std::nullopt;
   }
   // A key that gives text comes as text; this one has none of ours.
@@ -168,28 +180,34 @@ void KeyDecoder::feed(std::string_view bytes) {
   for (const char c : bytes) byte(static_cast<unsigned char>(c));
 }
 
-int KeyDecoder::pendingTimeoutMs() const {
+KeyDecoder::Pending KeyDecoder::pending() const {
   switch (state_) {
     case State::Ground:
-      return -1;
+      return Pending::None;
     case State::String:
     case State::StringEscape:
-      return kStringTimeoutMs;
-    case State::Escape:
-      return awaitingReplies_ ? kLateReplyMs : kEscTimeoutMs;
+      return Pending::String;
     default:
-      return kEscTimeoutMs;
+      return Pending::Sequence;
   }
 }
 
-bool KeyDecoder::takeKittyKeysOffered() {
-  const bool offered = kittyKeysOffered_;
-  kittyKeysOffered_ = false;
-  return offered;
+std::vector<TerminalReply> KeyDecoder::takeReplies() {
+  std::vector<TerminalReply> replies;
+  replies.swap(replies_);
+  return replies;
+}
+
+void KeyDecoder::keepReply(TerminalReply reply) {
+  // Replies come to the program's few queries; a terminal that sends more
+  // cannot take its memory.
+  if (awaitingReplies_ && replies_.size() < kMaxReplies) {
+    replies_.push_back(std::move(reply));
+  }
 }
 
 void KeyDecoder::timeoutExpired() {
-  if (state_ == State::Escape) deliver(KeyEvent::character(27));
+  if (state_ == State::Escape) deliver(KeyEvent::character(pc_key::kEsc));
   reset();
 }
 
@@ -209,103 +227,134 @@ void KeyDecoder::reset() {
   state_ = State::Ground;
   altPrefixed_ = false;
   params_.clear();
+  stringBody_.clear();
   utf8Remaining_ = 0;
 }
 
 void KeyDecoder::byte(unsigned char b) {
   switch (state_) {
     case State::Ground:
-      ground(b);
-      return;
+      return ground(b);
     case State::Escape:
-      escape(b);
-      return;
+      return escape(b);
     case State::EscapeEscape:
-      if (b == '[' || b == 'O') {
-        altPrefixed_ = true;
-        state_ = b == '[' ? State::Csi : State::Ss3;
-        return;
-      }
-      // Alt with Esc: no key of its own. The byte starts afresh.
-      reset();
-      byte(b);
-      return;
+      return escapeEscape(b);
     case State::Csi:
-      if (b == '[' && params_.empty()) {
-        state_ = State::CsiLinux;
-      } else if (b >= 0x20 && b <= 0x3F) {
-        if (params_.size() < 64) params_.push_back(static_cast<char>(b));
-      } else if (b >= 0x40 && b <= 0x7E) {
-        finishCsi(b);
-      } else {
-        // A control or non-ASCII byte cuts the sequence off; the byte is a
-        // key of its own (Ctrl-C must always get through).
-        reset();
-        byte(b);
-      }
-      return;
+      return csi(b);
     case State::CsiLinux:
-      if (b >= 'A' && b <= 'E') {
-        deliver(KeyEvent::noCharacter(
-            static_cast<std::uint8_t>(pc_scan::kF1 + b - 'A')));
-        reset();
-      } else if (b >= 0x20 && b <= 0x7E) {
-        reset();
-      } else {
-        reset();
-        byte(b);
-      }
-      return;
+      return csiLinux(b);
     case State::Ss3:
-      if (b >= 0x20 && b <= 0x3F) {
-        if (params_.size() < 64) params_.push_back(static_cast<char>(b));
-      } else if (b >= 0x40 && b <= 0x7E) {
-        finishSs3(b);
-      } else {
-        reset();
-        byte(b);
-      }
-      return;
+      return ss3(b);
     case State::String:
-      if (b == 0x1B) {
-        state_ = State::StringEscape;
-      } else if (b == 0x07 || b == 0x18 || b == 0x1A) {
-        reset();  // BEL ends a string; CAN and SUB cancel it
-      } else if (b == 0x03) {
-        reset();
-        byte(b);
-      }
-      return;
+      return string(b);
     case State::StringEscape:
-      if (b == '\\') {
-        reset();
-      } else {
-        // An Esc that is not ST ends the string and starts a new sequence.
-        reset();
-        state_ = State::Escape;
-        byte(b);
-      }
-      return;
+      return stringEscape(b);
     case State::Utf8:
-      if ((b & 0xC0) != 0x80) {
-        reset();
-        byte(b);
-        return;
-      }
-      codePoint_ = (codePoint_ << 6) | (b & 0x3F);
-      if (--utf8Remaining_ > 0) return;
-      {
-        const char32_t u = codePoint_;
-        const bool dropped = altPrefixed_;
-        reset();
-        const bool valid =
-            u >= utf8Minimum_ && u <= 0x10FFFF && !(u >= 0xD800 && u <= 0xDFFF);
-        const int code = valid ? cp866::FromUnicode(u) : -1;
-        if (!dropped && code >= 0x80) {
-          deliver(KeyEvent::character(static_cast<std::uint8_t>(code)));
-        }
-      }
-      return;
+      return utf8(b);
+  }
+}
+
+void KeyDecoder::restartWith(unsigned char b) {
+  reset();
+  byte(b);
+}
+
+void KeyDecoder::escapeEscape(unsigned char b) {
+  if (b == '[' || b == 'O') {
+    altPrefixed_ = true;
+    state_ = b == '[' ? State::Csi : State::Ss3;
+    return;
+  }
+  if (awaitingReplies_ && IsStringOpener(b)) {
+    // No terminal puts an Alt's ESC before its replies: the first ESC was
+    // the Esc key, pressed as the reply came.
+    deliver(KeyEvent::character(pc_key::kEsc));
+    reset();
+    escape(b);
+    return;
+  }
+  // Alt with Esc: no key of its own. The byte starts afresh.
+  restartWith(b);
+}
+
+void KeyDecoder::csi(unsigned char b) {
+  if (b == '[' && params_.empty()) {
+    state_ = State::CsiLinux;
+  } else if (b >= 0x20 && b <= 0x3F) {
+    if (params_.size() < 64) params_.push_back(static_cast<char>(b));
+  } else if (b >= 0x40 && b <= 0x7E) {
+    finishCsi(b);
+  } else {
+    // A control or non-ASCII byte cuts the sequence off; the byte is a key
+    // of its own (Ctrl-C must always get through).
+    restartWith(b);
+  }
+}
+
+void KeyDecoder::csiLinux(unsigned char b) {
+  if (b >= 'A' && b <= 'E') {
+    deliver(KeyEvent::noCharacter(
+        static_cast<std::uint8_t>(pc_scan::kF1 + b - 'A')));
+    reset();
+  } else if (b >= 0x20 && b <= 0x7E) {
+    reset();
+  } else {
+    restartWith(b);
+  }
+}
+
+void KeyDecoder::ss3(unsigned char b) {
+  if (b >= 0x20 && b <= 0x3F) {
+    if (params_.size() < 64) params_.push_back(static_cast<char>(b));
+  } else if (b >= 0x40 && b <= 0x7E) {
+    finishSs3(b);
+  } else {
+    restartWith(b);
+  }
+}
+
+void KeyDecoder::string(unsigned char b) {
+  if (b == pc_key::kEsc) {
+    state_ = State::StringEscape;
+  } else if (b == 0x07) {  // BEL ends a string as ST does
+    finishString();
+  } else if (b == 0x18 || b == 0x1A) {
+    reset();  // CAN and SUB cancel it
+  } else if (b == pc_key::kCtrlC) {
+    restartWith(b);
+  } else if (stringBody_.size() < kMaxStringBody) {
+    stringBody_.push_back(static_cast<char>(b));
+  }
+}
+
+void KeyDecoder::finishString() {
+  keepReply({stringKind_, std::move(stringBody_), 0});
+  reset();
+}
+
+void KeyDecoder::stringEscape(unsigned char b) {
+  if (b == '\\') {
+    finishString();
+    return;
+  }
+  // An Esc that is not ST ends the string and starts a new sequence.
+  reset();
+  state_ = State::Escape;
+  byte(b);
+}
+
+void KeyDecoder::utf8(unsigned char b) {
+  if ((b & 0xC0) != 0x80) return restartWith(b);
+  codePoint_ = (codePoint_ << 6) | (b & 0x3F);
+  if (--utf8Remaining_ > 0) return;
+  const char32_t u = codePoint_;
+  const bool dropped = altPrefixed_;
+  reset();
+  const bool valid =
+      u >= utf8Minimum_ && u <= 0x10FFFF && !(u >= 0xD800 && u <= 0xDFFF);
+  const int code = valid ? cp866::FromUnicode(u) : -1;
+  if (!dropped && code >= 0x80) {
+    deliver(KeyEvent::character(static_cast<std::uint8_t>(code)));
   }
 }
 
@@ -335,17 +384,17 @@ void KeyDecoder::ground(unsigned char b) {
 
 void KeyDecoder::control(unsigned char b) {
   switch (b) {
-    case 0x1B:
+    case pc_key::kEsc:
       state_ = State::Escape;
       return;
-    case 0x03:  // Ctrl-C: the terminal's Ctrl-Break
+    case pc_key::kCtrlC:  // the terminal's Ctrl-Break
       deliver(KeyEvent::breakKey());
       return;
     case 0x7F:  // what most terminals send for Backspace
-      deliver(KeyEvent::character(8));
+      deliver(KeyEvent::character(pc_key::kBackspace));
       return;
     case 0x00:  // Ctrl-Space or Ctrl-@: a PC gives Ctrl-2, 0 then 3
-      deliver(KeyEvent::noCharacter(3));
+      deliver(KeyEvent::noCharacter(pc_scan::kCtrl2));
       return;
     default:
       deliver(KeyEvent::character(b));
@@ -367,17 +416,19 @@ void KeyDecoder::escape(unsigned char b) {
     case '^':  // PM
       if (awaitingReplies_) {
         state_ = State::String;
+        stringKind_ = static_cast<char>(b);
+        stringBody_.clear();
         return;
       }
       break;  // Alt with the key
-    case 0x1B:
+    case pc_key::kEsc:
       state_ = State::EscapeEscape;
       return;
     default:
       break;
   }
   reset();
-  if (b == 0x03) {
+  if (b == pc_key::kCtrlC) {
     deliver(KeyEvent::breakKey());
   } else if (b >= 0x20 && b < 0x7F) {
     if (const std::uint8_t scan = AltScanCode(b)) {
@@ -395,13 +446,18 @@ void KeyDecoder::escape(unsigned char b) {
 void KeyDecoder::finishCsi(unsigned char final) {
   const CsiParameters p = ReadCsiParameters(params_);
   const int alt = altPrefixed_ ? kAlt : 0;
+  std::string params = std::move(params_);
   reset();
   // Private markers and intermediates belong to the terminal's replies
   // (device attributes, mouse and focus reports, window sizes), never to a
-  // key.
-  if (p.marker != 0 || !p.plain) {
+  // key; so does a window's size in pixels.
+  if (p.marker != 0 || !p.plain || final == 't') {
+    // No terminal puts an Alt's ESC before its replies: the first ESC was
+    // the Esc key, pressed as the reply came.
+    if (alt != 0 && awaitingReplies_)
+      deliver(KeyEvent::character(pc_key::kEsc));
+    keepReply({'[', std::move(params), static_cast<char>(final)});
     if (p.marker == '?' && final == 'c') awaitingReplies_ = false;
-    if (p.marker == '?' && final == 'u') kittyKeysOffered_ = true;
     return;
   }
   const int p0 = p.values[0];
@@ -459,7 +515,7 @@ void KeyDecoder::finishCsi(unsigned char final) {
     }
     case 'Z':  // Shift-Tab: 0 then 15 on a PC
       if (p.values.size() == 1 && p0 < 0 && alt == 0) {
-        key = KeyEvent::noCharacter(15);
+        key = KeyEvent::noCharacter(pc_scan::kShiftTab);
       }
       break;
     case 'u':  // the kitty keyboard protocol
@@ -484,7 +540,7 @@ void KeyDecoder::finishSs3(unsigned char final) {
   std::optional<KeyEvent> key = LetterKey(final, mods);
   switch (final) {
     case 'M':  // keypad Enter in application mode
-      if (mods == 0) key = KeyEvent::character(13);
+      if (mods == 0) key = KeyEvent::character(pc_key::kEnter);
       break;
     default:
       // The keypad's application-mode characters.

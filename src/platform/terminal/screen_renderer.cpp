@@ -149,6 +149,44 @@ std::string ScreenRenderer::plainText(const TextScreen& screen) {
   return out;
 }
 
+std::string ScreenRenderer::tooSmallNotice(int columns, int rows) {
+  valid_ = false;
+  const std::string needed =
+      std::to_string(kMinColumns) + "x" + std::to_string(kMinRows);
+  const std::string now = std::to_string(columns) + "x" + std::to_string(rows);
+  const std::string lines[] = {
+      "Увеличьте окно терминала хотя бы до " + needed + " (сейчас " + now +
+          ").",
+      "Please make the terminal at least " + needed + " (it is " + now + ")."};
+  // Broken into lines by hand, by characters: whether a terminal wraps at
+  // its edge is a setting.
+  std::string out = BlackBackground(depth_);
+  out += vt::kCursorHome;
+  out += vt::kEraseScreen;
+  out += vt::kCsi;
+  AppendSgrColour(out, 7, false, depth_);
+  out += 'm';
+  const int width = columns > 1 ? columns - 1 : 1;
+  bool first = true;
+  for (const std::string& text : lines) {
+    int column = 0;
+    if (!first) out += "\r\n";
+    first = false;
+    for (std::size_t at = 0; at < text.size();) {
+      const std::size_t start = at;
+      utf8::Next(text, at);
+      if (column == width) {
+        out += "\r\n";
+        column = 0;
+      }
+      out.append(text, start, at - start);
+      ++column;
+    }
+  }
+  out += vt::kShowCursor;
+  return out;
+}
+
 void ScreenRenderer::erased() {
   valid_ = false;
   shown_.assign(shown_.size(), TextCell{});

@@ -44,6 +44,11 @@ class ScreenRenderer {
   // screen. What was shown stays readable above the shell's prompt.
   std::string farewell() const;
 
+  // What a terminal of `columns` x `rows`, too small for the screen, shows
+  // instead: how large it must be, in Russian as the screens are and then
+  // in English, light grey on black. The next frame paints whole.
+  std::string tooSmallNotice(int columns, int rows);
+
   // `screen` as plain lines for a terminal too small to show it: its rows
   // up to the last one used, trailing blanks dropped, no colours, each
   // ended by CR LF. What the program's last screen said ("^C", the failure

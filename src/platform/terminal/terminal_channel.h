@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -18,14 +17,6 @@ class TerminalChannel {
 
   // Writes `bytes` to the terminal at once, in one write.
   virtual void writeOut(std::string_view bytes) = 0;
-
-  // Reads what the terminal sends until `complete` accepts the bytes read so
-  // far or `timeoutMs` passes, and returns them. Keyboard input that arrives
-  // meanwhile is not lost: the caller hands back whatever is not part of the
-  // reply with returnInput.
-  virtual std::string readReply(
-      int timeoutMs, const std::function<bool(std::string_view)>& complete) = 0;
-  virtual void returnInput(std::string_view bytes) = 0;
 
   virtual Size size() = 0;
 

@@ -1,7 +1,7 @@
 #include "platform/terminal/terminal_graphics.h"
 
+#include <cstdint>
 #include <new>
-#include <optional>
 #include <string>
 
 #include "platform/terminal/escape_sequences.h"
@@ -12,12 +12,14 @@
 struct TerminalGraphics::State {
   explicit State(TerminalChannel& c) : channel(c) {}
   TerminalChannel& channel;
-  std::optional<GraphicsAbilities> abilities;  // asked once, then kept
+  GraphicsAbilities abilities;
   GraphicsLayout layout;
   bool shown = false;  // between enter and leave
   bool drawn = false;  // something of ours is on the screen
   bool stale = true;   // the next present redraws whatever it gets
-  Framebuffer lastPixels{0, 0};
+  // What was drawn last: the surface at its revision, and its texts.
+  const Framebuffer* lastSurface = nullptr;
+  std::uint64_t lastRevision = 0;
   std::vector<SurfaceText> lastTexts;
 };
 
@@ -61,40 +63,40 @@ TerminalGraphics::TerminalGraphics(TerminalChannel& channel)
 
 TerminalGraphics::~TerminalGraphics() = default;
 
-const GraphicsAbilities& TerminalGraphics::abilities() {
+int TerminalGraphics::enter(const GraphicsAbilities& abilities) {
   State& s = *state_;
-  if (!s.abilities) s.abilities = DetectGraphics(s.channel);
-  return *s.abilities;
-}
-
-int TerminalGraphics::enter() {
-  State& s = *state_;
+  s.abilities = abilities;
   s.shown = true;
   s.stale = true;
-  s.channel.writeOut(ClearBlack(abilities()));
+  s.channel.writeOut(ClearBlack(s.abilities));
   return 0;
+}
+
+bool TerminalGraphics::mayShowKittyPicture() const {
+  return state_->shown && state_->abilities.kitty;
 }
 
 void TerminalGraphics::present(const Framebuffer& pixels,
                                const std::vector<SurfaceText>& texts) {
   State& s = *state_;
   if (!s.shown) return;
-  if (!s.stale && pixels.width == s.lastPixels.width &&
-      pixels.height == s.lastPixels.height &&
-      pixels.pixels == s.lastPixels.pixels && texts == s.lastTexts)
+  // The surface's revision tells a change at once: a key read at the plot
+  // costs no copy and no comparison of its pixels.
+  if (!s.stale && &pixels == s.lastSurface &&
+      pixels.revision == s.lastRevision && texts == s.lastTexts)
     return;
 
   const GraphicsMode before = s.layout.mode;
   const bool wasDrawn = s.drawn;
   s.layout =
-      ChooseLayout(*s.abilities, s.channel.size(), pixels.width, pixels.height);
+      ChooseLayout(s.abilities, s.channel.size(), pixels.width, pixels.height);
   std::string out;
   // A kitty image lives apart from the cells: it goes before anything
   // else is drawn, and a resize may leave a different picture in its place.
   if (wasDrawn && before == GraphicsMode::Kitty) out += KittyDelete();
   // After a resize the old picture may stand at a different scale or
   // the cells may have rewrapped: start from a black screen.
-  if (s.stale && wasDrawn) out += ClearBlack(*s.abilities);
+  if (s.stale && wasDrawn) out += ClearBlack(s.abilities);
   try {
     out += Encode(s.layout, pixels, texts);
   } catch (const std::bad_alloc&) {
@@ -105,7 +107,8 @@ void TerminalGraphics::present(const Framebuffer& pixels,
   s.channel.writeOut(out);
   s.drawn = true;
   s.stale = false;
-  s.lastPixels = pixels;
+  s.lastSurface = &pixels;
+  s.lastRevision = pixels.revision;
   s.lastTexts = texts;
 }
 
@@ -116,7 +119,7 @@ void TerminalGraphics::leave() {
   if (s.drawn && s.layout.mode == GraphicsMode::Kitty) out += KittyDelete();
   // Erasing the screen takes sixel pixels with the cells they cover; the
   // text screens are painted on black.
-  out += BlackBackground(s.abilities->colours.depth);
+  out += BlackBackground(s.abilities.colours.depth);
   out += vt::kEraseScreen;
   out += vt::kCursorHome;
   out += vt::kShowCursor;
@@ -124,7 +127,7 @@ void TerminalGraphics::leave() {
   s.shown = false;
   s.drawn = false;
   s.stale = true;
-  s.lastPixels = Framebuffer{0, 0};
+  s.lastSurface = nullptr;
   s.lastTexts.clear();
 }
 

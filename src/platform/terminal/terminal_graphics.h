@@ -17,19 +17,20 @@ class TerminalGraphics {
   TerminalGraphics(const TerminalGraphics&) = delete;
   TerminalGraphics& operator=(const TerminalGraphics&) = delete;
 
-  // What the terminal can show, asked of it at the first call only (here
-  // or in enter).
-  const GraphicsAbilities& abilities();
+  // Paints the screen black for the surface, to be shown as `abilities`
+  // allow. Always 0: every terminal that shows the text screens shows at
+  // least the symbol picture.
+  int enter(const GraphicsAbilities& abilities);
 
-  // Picks how to show the surface and paints the screen black for it.
-  // Always 0: every terminal that shows the text screens shows at least
-  // the symbol picture.
-  int enter();
+  // Whether a kitty picture may be on the screen: taking it down needs its
+  // own delete, not only an erase.
+  bool mayShowKittyPicture() const;
 
-  // Writes the picture when it differs from the one last written, or after
-  // resized(). Call before each blocking key read. Pixels at the largest
-  // scale that fits, centred on black; a picture too large to be made is
-  // drawn as symbols instead.
+  // Writes the picture when it is another surface, the surface's revision
+  // or the texts changed since it was last written, or after resized(). Call
+  // before each blocking key read. Pixels at the largest scale that fits,
+  // centred on black; a picture too large to be made is drawn as symbols
+  // instead.
   void present(const Framebuffer& pixels,
                const std::vector<SurfaceText>& texts);
 

@@ -30,7 +30,6 @@ EMSCRIPTEN_KEEPALIVE int bandgap_key_down(const char* key, const char* code,
 EMSCRIPTEN_KEEPALIVE void bandgap_text(const char* utf8) {
   Frontend().typeText(utf8);
 }
-EMSCRIPTEN_KEEPALIVE void bandgap_invalidate() { Frontend().invalidate(); }
 EMSCRIPTEN_KEEPALIVE void bandgap_new_session() {
   Frontend().requestNewSession();
 }

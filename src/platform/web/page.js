@@ -9,13 +9,11 @@
   const ending = document.getElementById('ending');
   const again = document.getElementById('again');
   const save = document.getElementById('save');
-  const context = canvas.getContext('2d', { alpha: false });
-  const PC_WIDTH = 640;
-  const PC_HEIGHT = 480;
 
   let wakeUp = null;
   let timer = 0;
   let scale = 1;
+  let shown = null;
   let waits = 0;
   let firstPromptMs = null;
   let exitCode = null;
@@ -24,29 +22,21 @@
   let recordWrites = 0;
   let savedWrites = 0;
 
-  // The largest whole number of device pixels per PC pixel that fits.
-  function fittingScale() {
-    const ratio = window.devicePixelRatio || 1;
-    const w = Math.floor(screen.clientWidth * ratio / PC_WIDTH);
-    const h = Math.floor(screen.clientHeight * ratio / PC_HEIGHT);
-    return Math.max(1, Math.min(w, h));
+  // The canvas's size and place in the screen's room, one canvas pixel per
+  // device pixel: see sharp_scale.js.
+  function layoutScreen() {
+    const alignY = parseFloat(getComputedStyle(screen).getPropertyValue('--align-y'));
+    const fit = bandgapSharpFit(screen.getBoundingClientRect(), window.devicePixelRatio || 1,
+      isNaN(alignY) ? 0.5 : alignY);
+    canvas.style.width = fit.width + 'px';
+    canvas.style.height = fit.height + 'px';
+    canvas.style.left = fit.left + 'px';
+    canvas.style.top = fit.top + 'px';
+    scale = fit.factor;
+    shown = fit;
   }
-
-  // Centred on whole device pixels, so that no PC pixel is smeared. Only a
-  // screen too small for one device pixel per PC pixel gets a smaller,
-  // unsharp picture.
-  function place() {
-    const ratio = window.devicePixelRatio || 1;
-    const roomW = screen.clientWidth * ratio;
-    const roomH = screen.clientHeight * ratio;
-    const shrink = Math.min(1, roomW / canvas.width, roomH / canvas.height);
-    const deviceW = Math.floor(canvas.width * shrink);
-    const deviceH = Math.floor(canvas.height * shrink);
-    canvas.style.width = deviceW / ratio + 'px';
-    canvas.style.height = deviceH / ratio + 'px';
-    canvas.style.left = Math.floor((roomW - deviceW) / 2) / ratio + 'px';
-    canvas.style.top = Math.floor((roomH - deviceH) / 2) / ratio + 'px';
-  }
+  const paint = BandgapSharpPainter(canvas);
+  let picture = null;  // the program's last picture, 640 x 480 RGBA
 
   function wake() {
     if (wakeUp === null) return;
@@ -87,15 +77,12 @@
   }
 
   Module['bandgapPage'] = {
-    scale: function () { return scale; },
+    // The program's picture, one pixel per PC pixel: the page scales it to
+    // the room, and again whenever the room changes, without the program.
     show: function (pointer, width, height) {
-      if (canvas.width !== width || canvas.height !== height) {
-        canvas.width = width;
-        canvas.height = height;
-      }
-      place();
-      const bytes = new Uint8ClampedArray(HEAPU8.buffer, pointer, width * height * 4);
-      context.putImageData(new ImageData(bytes, width, height), 0, 0);
+      picture = new Uint32Array(HEAPU8.buffer, pointer, width * height).slice();
+      layoutScreen();
+      paint(picture, shown);
       Module['bandgapA11y'].screenShown();
     },
     wait: function (milliseconds) {
@@ -172,17 +159,74 @@
     typing.value = '';
   });
 
-  document.getElementById('touch').addEventListener('click', function (e) {
+  // The device's own keyboard comes up only for the touch row's keyboard
+  // key: a tap on the screen or a button leaves the focus where it was,
+  // while a mouse click gives the typing field the focus that an input
+  // method needs.
+  let lastPointer = 'mouse';
+  addEventListener('pointerdown', function (e) { lastPointer = e.pointerType; }, true);
+  addEventListener('keydown', function () { lastPointer = 'keyboard'; }, true);
+  function focusTypingUnlessTouched() {
+    if (lastPointer !== 'touch' && lastPointer !== 'pen') typing.focus({ preventScroll: true });
+  }
+
+  const touch = document.getElementById('touch');
+  // Break ends the program: a tap only arms it, with a word on the key, and
+  // a second tap while it is armed, or a long press, sends it. Ctrl-C on a
+  // keyboard stays immediate.
+  const breakKey = touch.querySelector('[data-key="Pause"]');
+  const kBreakArmedMs = 1500;
+  const kLongPressMs = 600;
+  let breakArmed = 0;
+  let longPress = 0;
+  let longPressSent = false;
+  function disarmBreak() {
+    clearTimeout(breakArmed);
+    breakArmed = 0;
+    breakKey.classList.remove('armed');
+    breakKey.textContent = 'Break';
+  }
+  function sendBreak() {
+    disarmBreak();
+    keyDown('Pause', '', false, false, false);
+  }
+  breakKey.addEventListener('pointerdown', function () {
+    longPressSent = false;
+    clearTimeout(longPress);
+    longPress = setTimeout(function () { longPressSent = true; sendBreak(); }, kLongPressMs);
+  });
+  for (const type of ['pointerup', 'pointercancel', 'pointerleave']) {
+    breakKey.addEventListener(type, function () { clearTimeout(longPress); });
+  }
+
+  touch.addEventListener('click', function (e) {
     const button = e.target.closest('button');
     if (!button) return;
-    if (button.dataset.key) keyDown(button.dataset.key, '', false, false, false);
-    else typeText(button.dataset.text);
+    if (button === breakKey) {
+      if (longPressSent) longPressSent = false;
+      else if (breakArmed) sendBreak();
+      else {
+        breakKey.classList.add('armed');
+        breakKey.textContent = 'ещё раз?';
+        breakArmed = setTimeout(disarmBreak, kBreakArmedMs);
+      }
+      return;
+    }
+    disarmBreak();
+    if (button.dataset.action === 'keyboard') {
+      // For the rare typed letter: the device's keyboard, and away again.
+      if (document.activeElement === typing) typing.blur();
+      else typing.focus({ preventScroll: true });
+    } else if (button.dataset.key) {
+      keyDown(button.dataset.key, '', false, false, false);
+    } else {
+      typeText(button.dataset.text);
+    }
   });
   // Tapping a touch key keeps the device's keyboard where it was.
-  document.getElementById('touch').addEventListener('mousedown', function (e) {
-    e.preventDefault();
-  });
-  canvas.addEventListener('click', function () { typing.focus({ preventScroll: true }); });
+  touch.addEventListener('mousedown', function (e) { e.preventDefault(); });
+  touch.addEventListener('contextmenu', function (e) { e.preventDefault(); });
+  canvas.addEventListener('click', focusTypingUnlessTouched);
 
   // Local time as the file's name shows it: 2026-12-22-0930.
   function stamp(date) {
@@ -208,7 +252,7 @@
     link.remove();
     setTimeout(function () { URL.revokeObjectURL(link.href); }, 60000);
     savedWrites = recordWrites;
-    typing.focus({ preventScroll: true });
+    focusTypingUnlessTouched();
   });
   // Closing or reloading the page loses what was not downloaded: the
   // browser asks first.
@@ -222,20 +266,25 @@
     }
     Module['_bandgap_new_session']();
     wake();
-    typing.focus({ preventScroll: true });
+    focusTypingUnlessTouched();
   });
 
-  addEventListener('resize', function () {
-    const fitting = fittingScale();
-    if (fitting !== scale) {
-      scale = fitting;
-      Module['_bandgap_invalidate']();
-      wake();
-    } else {
-      place();
-    }
-  });
-  scale = fittingScale();
+  // The room changes with the window, the rotation, the browser's zoom, the
+  // touch row or a button appearing: the canvas is fitted and painted
+  // again.
+  function roomChanged() {
+    layoutScreen();
+    if (picture) paint(picture, shown);
+  }
+  new ResizeObserver(roomChanged).observe(screen);
+  addEventListener('resize', roomChanged);
+  // The zoom and a move to another display change the density, sometimes
+  // without any change of the room in CSS pixels.
+  (function watchDensity() {
+    matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)')
+      .addEventListener('change', function () { roomChanged(); watchDensity(); }, { once: true });
+  })();
+  layoutScreen();
   if (!matchMedia('(hover: none) and (pointer: coarse)').matches) {
     typing.focus({ preventScroll: true });
   }
@@ -253,8 +302,16 @@
       get firstPromptMs() { return firstPromptMs; },
       get exitCode() { return exitCode; },
       get unsavedRecord() { return recordWrites !== savedWrites; },
+      // The whole factor at or above the device pixels per PC pixel.
       get scale() { return scale; },
       get livePending() { return Module['bandgapA11y'].pending(); },
+      // How the canvas fits its room: device pixels per PC pixel, whether
+      // that lies between whole numbers (edges blended), the whole factor
+      // at or above it.
+      get fit() {
+        return shown && { factor: shown.factor, smooth: shown.smooth,
+          devicePerPcPixel: shown.devicePerPcPixel };
+      },
     }),
   });
 })();

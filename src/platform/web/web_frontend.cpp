@@ -11,7 +11,6 @@
 #include "platform/common/typed_text.h"
 
 // The page's side, in page.js.
-EM_JS(int, bandgap_page_scale, (), { return Module.bandgapPage.scale(); });
 EM_JS(void, bandgap_page_show, (const void* rgba, int width, int height),
       { Module.bandgapPage.show(rgba, width, height); });
 EM_JS(void, bandgap_page_waiting, (), { Module.bandgapPage.waiting(); });
@@ -41,7 +40,6 @@ KeyEvent WebFrontend::readKey() {
         screen_.graphics()
             ? -1
             : static_cast<int>(nextBlink > now ? nextBlink - now + 1 : 0));
-    if (stale_) redraw();
     if (!screen_.graphics() && emscripten_get_now() >= nextBlink) {
       screen_.blink();
       redraw();
@@ -110,10 +108,7 @@ void WebFrontend::endSession(int code) {
   redraw();
   showRecord();
   bandgap_page_ended(code);
-  while (!newSession_) {
-    bandgap_page_wait(-1);
-    if (stale_) redraw();
-  }
+  while (!newSession_) bandgap_page_wait(-1);
 }
 
 void WebFrontend::queue(const KeyEvent& key) {
@@ -141,8 +136,6 @@ void WebFrontend::typeText(const std::string& utf8) {
   AppendKeysOfText(utf8, keys_);
 }
 
-void WebFrontend::invalidate() { stale_ = true; }
-
 void WebFrontend::requestNewSession() { newSession_ = true; }
 
 std::string WebFrontend::row(int row) const {
@@ -155,13 +148,11 @@ void WebFrontend::showRecord() {
 }
 
 void WebFrontend::redraw() {
-  stale_ = false;
   const IndexedImage image = screen_.image();
-  // The canvas has whole device pixels per PC pixel, so the picture is
-  // sharp at any density; the page picks the factor that fits.
-  const int scale = std::max(1, bandgap_page_scale());
-  const int width = kSurfaceWidth * scale;
-  const int height = kSurfaceHeight * scale;
+  // One pixel per PC pixel: the page scales the picture to the device's
+  // pixels itself, and again whenever its room changes.
+  const int width = kSurfaceWidth;
+  const int height = kSurfaceHeight;
   pixels_.resize(static_cast<std::size_t>(width) *
                  static_cast<std::size_t>(height));
   // The canvas's bytes are red, green, blue, alpha.

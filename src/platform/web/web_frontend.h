@@ -16,8 +16,7 @@
 // The page's canvas is the PC's screen and the page's key events its
 // keyboard. A blocking key read suspends the program (Asyncify) until the
 // page hands over a key; the page never calls into the program otherwise
-// than through the entries below, which only queue keys or mark the
-// picture stale and wake the read.
+// than through the entries below, which only queue keys and wake the read.
 class WebFrontend : public KeySource,
                     public TextPresenter,
                     public SurfacePresenter {
@@ -44,7 +43,6 @@ class WebFrontend : public KeySource,
   bool keyDown(const std::string& key, const std::string& code,
                BrowserModifiers mods);
   void typeText(const std::string& utf8);
-  void invalidate();  // the canvas changed size: draw again
   void requestNewSession();
 
   // Row `row` (1..25) of the text screen presented last, UTF-8, trailing
@@ -70,7 +68,6 @@ class WebFrontend : public KeySource,
   std::deque<KeyEvent> keys_;
   bool ended_ = false;
   bool newSession_ = false;
-  bool stale_ = false;
   PixelScreen screen_;
   std::vector<std::uint32_t> pixels_;
   std::string surfaceTexts_;

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "platform/terminal/graphics_detect.h"
+#include "platform/terminal/key_decoder.h"
 #include "platform/terminal/terminal_graphics.h"
 #include "support/plot_rig.h"
 
@@ -30,25 +31,6 @@ class TtyChannel : public TerminalChannel {
       done += static_cast<std::size_t>(n);
     }
   }
-  std::string readReply(
-      int timeoutMs,
-      const std::function<bool(std::string_view)>& complete) override {
-    std::string got;
-    const auto end =
-        std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!complete(got)) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-          end - std::chrono::steady_clock::now());
-      if (left.count() <= 0) break;
-      pollfd p{0, POLLIN, 0};
-      if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) break;
-      char c;
-      if (::read(0, &c, 1) != 1) break;
-      got += c;
-    }
-    return got;
-  }
-  void returnInput(std::string_view bytes) override { pending += bytes; }
   Size size() override {
     winsize ws{};
     Size s;
@@ -64,8 +46,32 @@ class TtyChannel : public TerminalChannel {
     const char* v = std::getenv(name);
     return v ? v : "";
   }
-  std::string pending;
 };
+
+// What the terminal can show: asked as the program asks it, its replies
+// read by the program's decoder for a while. Whether a key came with them.
+GraphicsAbilities Ask(TtyChannel& channel, bool& keyTyped) {
+  TerminalProbe probe(channel);
+  channel.writeOut(probe.queries());
+  KeyDecoder decoder;
+  decoder.setAwaitingReplies(true);
+  const auto end =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(2000);
+  while (decoder.awaitingReplies()) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        end - std::chrono::steady_clock::now());
+    pollfd p{0, POLLIN, 0};
+    if (left.count() <= 0 || ::poll(&p, 1, static_cast<int>(left.count())) <= 0)
+      break;
+    char bytes[4096];
+    const ssize_t n = ::read(0, bytes, sizeof bytes);
+    if (n <= 0) break;
+    decoder.feed(std::string_view(bytes, static_cast<std::size_t>(n)));
+  }
+  for (const TerminalReply& reply : decoder.takeReplies()) probe.note(reply);
+  keyTyped = decoder.hasKey();
+  return probe.graphics();
+}
 
 const char* ModeName(GraphicsMode m) {
   switch (m) {
@@ -102,19 +108,21 @@ int main(int argc, char** argv) {
 
   TtyChannel channel;
   const TerminalChannel::Size size = channel.size();
+  bool keyTyped = false;
+  const GraphicsAbilities abilities = Ask(channel, keyTyped);
   const GraphicsLayout layout =
-      ChooseLayout(DetectGraphics(channel), size, frame.width, frame.height);
+      ChooseLayout(abilities, size, frame.width, frame.height);
   Report(status, std::string("mode ") + ModeName(layout.mode) + " scale " +
                      std::to_string(layout.scale) + " pixels " +
                      std::to_string(size.pixelWidth) + "x" +
                      std::to_string(size.pixelHeight));
 
   TerminalGraphics graphics(channel);
-  graphics.enter();
+  graphics.enter(abilities);
   graphics.present(frame, texts);
   Report(status, "shown");
   pollfd p{0, POLLIN, 0};
-  if (channel.pending.empty()) ::poll(&p, 1, 30000);
+  if (!keyTyped) ::poll(&p, 1, 30000);
   graphics.leave();
   Report(status, "left");
   ::poll(nullptr, 0, 5000);  // time for the screenshot of the empty screen

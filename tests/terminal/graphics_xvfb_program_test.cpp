@@ -293,7 +293,6 @@ TEST_F(XvfbTerminal, SymbolsInPlainXtermOnBlackInThePcsColours) {
   EXPECT_TRUE(drawn) << "screenshots in " << dir_;
 }
 
-#ifdef BANDGAP_EXECUTABLE
 // The real program's text screens in xterm on a light background: the PC's
 // colours measured from the pixels, black over the whole window while it
 // runs, and the terminal's own background back beside the last screen
@@ -358,4 +357,3 @@ TEST_F(XvfbTerminal, TextScreensInXtermAreThePcsColoursOnBlack) {
       10))
       << "screenshots in " << dir_;
 }
-#endif

@@ -20,6 +20,7 @@
 #include <thread>
 
 #include "platform/terminal/terminal_frontend.h"
+#include "support/student.h"
 #include "terminal/pty_program.h"
 
 #ifndef BANDGAP_EXECUTABLE
@@ -33,7 +34,6 @@ using Clock = std::chrono::steady_clock;
 const std::string kPrompt = "Введите значение I";
 const std::string kWrong = "неправильно введено число";
 const std::string kPlotLabel = "0.00288";
-const std::string kBandGapQuestion = "рассчитывать";
 
 // Keys that type digits and rub them out again: each one changes the
 // screen.
@@ -45,21 +45,10 @@ std::string TypedAndErased(std::size_t size) {
   return out;
 }
 
-// From the current prompt to the plot. An Esc goes alone, as a key does.
+// From the current prompt to the plot, shown as symbols.
 void WalkToThePlot(PtyProgram& p) {
-  ASSERT_TRUE(p.waitFor(kPrompt)) << p.output();
-  std::size_t at = p.output().size();
-  p.send("5\r25 30\r");
-  ASSERT_TRUE(p.waitFor("продолжить", at));
-  at = p.output().size();
-  p.send("\x1b");
-  ASSERT_TRUE(p.waitFor("значение \"a\"", at));
-  at = p.output().size();
-  p.send("2.7\r1.2\r11.6\r");
-  ASSERT_TRUE(p.waitFor("графика", at));
-  at = p.output().size();
-  p.send("\x1b");
-  ASSERT_TRUE(p.waitFor(kPlotLabel, at)) << p.output().substr(at);
+  ASSERT_TRUE(FollowWalk(p, student::ToThePlot("5", 2)));
+  ASSERT_TRUE(p.waitForScreen(kPlotLabel)) << p.screenText();
 }
 
 TEST(TerminalInput, AMegabytePasteAtThePromptIsTakenWhole) {
@@ -82,28 +71,6 @@ TEST(TerminalInput, CtrlCOvertakesAPasteAtThePlot) {
   const int status = p.waitForExit();
   ASSERT_TRUE(WIFEXITED(status)) << status;
   EXPECT_EQ(WEXITSTATUS(status), 255);
-}
-
-TEST(TerminalInput, AReplyCutByTheLinkIsNeverTyped) {
-  // The device attributes reply to the query at the plot comes after the
-  // query's wait has given up, its ESC apart from the rest.
-  PtyProgram p;
-  WalkToThePlot(p);
-  if (HasFatalFailure()) return;
-  p.send("\x1b");
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  p.send("[?62;4;22c");
-  // Still the plot: the ESC was not taken for the Esc key.
-  const std::size_t at = p.output().size();
-  p.send("\x1b");
-  ASSERT_TRUE(p.waitFor(kBandGapQuestion, at)) << p.output().substr(at);
-  const std::size_t question = p.output().size();
-  p.send("y\r");
-  ASSERT_TRUE(p.waitFor("ln1", question)) << p.output().substr(question);
-  EXPECT_EQ(p.output().find("62;4", question), std::string::npos)
-      << p.output().substr(question);
-  // Nothing was answered but "y".
-  EXPECT_EQ(p.output().find(kWrong, question), std::string::npos);
 }
 
 TEST(TerminalInput, KittyKeyboardProtocolWhereTheTerminalOffersIt) {

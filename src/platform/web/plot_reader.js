@@ -1,0 +1,194 @@
+// The plot kept in view while its points are read off it: from the moment
+// the plot is shown until the run's result, a copy of it stands beside the
+// screen, with the values under the pointer as the plot's own scales give
+// them and the points pinned by a tap or click as text. It is the page's
+// element only: nothing of it reaches the program, whose screens stay as
+// they are; the student types the values.
+(function () {
+  const figure = document.getElementById('plot-copy');
+  const page = Module['bandgapPage'];
+  if (!figure || !page) return;
+  const PC_WIDTH = 640;
+  const PC_HEIGHT = 480;
+  // The screen that follows the run's result: the copy goes away there.
+  const kRepeatQuestion = 'для работы с другим значением тока I нажмите Enter';
+  // The points a student reads off the plot.
+  const kPinsKept = 2;
+
+  figure.innerHTML =
+    '<div class="plot-copy-box">' +
+    '<canvas role="img" width="640" height="480" aria-label="Копия графика ln G ' +
+    'от 1/T: наведите указатель или коснитесь, чтобы прочитать координаты точки"></canvas>' +
+    '<div class="plot-cross plot-cross-x" hidden></div>' +
+    '<div class="plot-cross plot-cross-y" hidden></div></div>' +
+    '<p class="plot-readout">Наведите указатель на график; щелчок или касание ' +
+    'отмечает точку.</p>' +
+    '<ol class="plot-pins" aria-live="polite"></ol>';
+  const box = figure.querySelector('.plot-copy-box');
+  const image = figure.querySelector('canvas');
+  const crossX = figure.querySelector('.plot-cross-x');
+  const crossY = figure.querySelector('.plot-cross-y');
+  const readout = figure.querySelector('.plot-readout');
+  const pinList = figure.querySelector('.plot-pins');
+  const style = document.createElement('style');
+  style.textContent =
+    '#plot-copy { margin: 0; min-width: 0; min-height: 0; flex-direction: column; }' +
+    '#plot-copy .plot-copy-box { position: relative; flex: 1 1 0; min-height: 60px; overflow: hidden; }' +
+    '#plot-copy canvas { position: absolute; image-rendering: pixelated;' +
+    ' image-rendering: crisp-edges; touch-action: none; cursor: crosshair; }' +
+    '#plot-copy .plot-cross { position: absolute; background: rgba(255, 255, 85, 0.75);' +
+    ' pointer-events: none; }' +
+    '#plot-copy .plot-readout, #plot-copy .plot-pins { margin: 0; padding: 0 8px;' +
+    ' color: #ddd; font-variant-numeric: tabular-nums; }' +
+    '#plot-copy .plot-pins { list-style: none; min-height: 40px; user-select: text;' +
+    ' -webkit-user-select: text; }' +
+    '#plot-copy .plot-pin { position: absolute; width: 7px; height: 7px; margin: -4px 0 0 -4px;' +
+    ' border: 1px solid #ff5; border-radius: 50%; pointer-events: none; }';
+  document.head.appendChild(style);
+
+  // The plot's 640 x 480 pixels as shown (RGBA), or null while none is kept.
+  let picture = null;
+  let fit = null;
+  let pins = [];  // [{ x, y }] in PC pixels, the oldest first
+
+  // In phone landscape the copy takes the key row's place on request.
+  const toggle = document.createElement('button');
+  toggle.id = 'copy-toggle';
+  toggle.textContent = 'График';
+  toggle.setAttribute('aria-pressed', 'false');
+  toggle.addEventListener('click', function () {
+    const open = document.body.classList.toggle('copy-open');
+    toggle.textContent = open ? 'Клавиши' : 'График';
+    toggle.setAttribute('aria-pressed', String(open));
+  });
+  const actions = document.getElementById('actions');
+  if (actions) actions.appendChild(toggle);
+
+  // The plot's mapping (src/plot/ln_g_plot.cpp) puts a point at
+  // x = round(1000000 / T - 2780), y = 1000 - round(100 ln G): a PC pixel
+  // stands for the values at its centre, to the step one pixel carries.
+  function valuesAt(x, y) {
+    return { invT: ((x + 2780) / 1000000).toFixed(6), lnG: ((1000 - y) / 100).toFixed(2) };
+  }
+  function describe(v) { return '1/T = ' + v.invT + ' 1/K, ln G = ' + v.lnG; }
+
+  const paint = BandgapSharpPainter(image);
+
+  function layout() {
+    if (!picture) return;
+    const room = box.getBoundingClientRect();
+    if (room.width === 0 || room.height === 0) return;  // not in view
+    fit = bandgapSharpFit(room, window.devicePixelRatio || 1, 0.5);
+    image.style.width = fit.width + 'px';
+    image.style.height = fit.height + 'px';
+    image.style.left = fit.left + 'px';
+    image.style.top = fit.top + 'px';
+    paint(picture, fit);
+    showPins();
+  }
+  new ResizeObserver(layout).observe(box);
+
+  // The PC pixel under a pointer event, or null off the picture.
+  function pixelOf(e) {
+    const r = image.getBoundingClientRect();
+    const x = Math.floor((e.clientX - r.left) * PC_WIDTH / r.width);
+    const y = Math.floor((e.clientY - r.top) * PC_HEIGHT / r.height);
+    return x >= 0 && x < PC_WIDTH && y >= 0 && y < PC_HEIGHT ? { x: x, y: y } : null;
+  }
+  // Where a PC pixel's centre lies in the box, in CSS px.
+  function placeOf(p) {
+    return { left: fit.left + (p.x + 0.5) * fit.width / PC_WIDTH,
+      top: fit.top + (p.y + 0.5) * fit.height / PC_HEIGHT };
+  }
+
+  function point(e) {
+    const p = pixelOf(e);
+    if (!p || !fit) { hideCross(); return; }
+    const at = placeOf(p);
+    crossX.style.cssText = 'left:' + fit.left + 'px;width:' + fit.width + 'px;top:' +
+      Math.round(at.top - 0.5) + 'px;height:1px';
+    crossY.style.cssText = 'top:' + fit.top + 'px;height:' + fit.height + 'px;left:' +
+      Math.round(at.left - 0.5) + 'px;width:1px';
+    crossX.hidden = false;
+    crossY.hidden = false;
+    readout.textContent = describe(valuesAt(p.x, p.y));
+  }
+  function hideCross() {
+    crossX.hidden = true;
+    crossY.hidden = true;
+  }
+
+  function showPins() {
+    for (const mark of box.querySelectorAll('.plot-pin')) mark.remove();
+    pinList.textContent = '';
+    pins.forEach(function (p, i) {
+      const item = document.createElement('li');
+      item.textContent = 'Точка ' + (i + 1) + ': ' + describe(valuesAt(p.x, p.y));
+      pinList.appendChild(item);
+      if (!fit) return;
+      const mark = document.createElement('div');
+      mark.className = 'plot-pin';
+      const at = placeOf(p);
+      mark.style.left = at.left + 'px';
+      mark.style.top = at.top + 'px';
+      box.appendChild(mark);
+    });
+  }
+
+  let pressed = false;
+  image.addEventListener('pointerdown', function (e) {
+    pressed = e.button === 0;
+    point(e);
+  });
+  image.addEventListener('pointermove', point);
+  image.addEventListener('pointerup', function (e) {
+    if (!pressed) return;
+    pressed = false;
+    const p = pixelOf(e);
+    if (!p) return;
+    pins = pins.concat([p]).slice(-kPinsKept);
+    point(e);
+    showPins();
+  });
+  image.addEventListener('pointerleave', function (e) {
+    pressed = false;
+    if (e.pointerType === 'mouse') hideCross();
+  });
+
+  function keep(pointer, width, height) {
+    if (width !== PC_WIDTH || height !== PC_HEIGHT) return;
+    const first = picture === null;
+    picture = new Uint32Array(HEAPU8.buffer, pointer, width * height).slice();
+    if (first) {
+      pins = [];
+      document.body.classList.add('with-copy');
+    }
+    layout();
+  }
+
+  function drop() {
+    if (!picture) return;
+    picture = null;
+    fit = null;
+    pins = [];
+    showPins();
+    hideCross();
+    document.body.classList.remove('with-copy', 'copy-open');
+    toggle.textContent = 'График';
+    toggle.setAttribute('aria-pressed', 'false');
+  }
+
+  // Every picture the program shows passes here: the plot is kept, and the
+  // repeat question or a new session lets it go.
+  const show = page.show;
+  page.show = function (pointer, width, height) {
+    show(pointer, width, height);
+    if (Module['_bandgap_graphics']()) keep(pointer, width, height);
+    else if (picture && UTF8ToString(Module['_bandgap_row'](1)) === kRepeatQuestion) drop();
+  };
+  const started = page.started;
+  page.started = function () {
+    started();
+    drop();
+  };
+})();
