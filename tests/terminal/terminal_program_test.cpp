@@ -370,13 +370,6 @@ TEST(TerminalProgram, NoTerminalSaysSoInRussianThenEnglishAndExitCode2) {
 
 // ---- the command line and the lab record
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 // The record files in `dir`, hidden ones included, sorted.
 std::string Listing(const std::string& dir) {
   return Shell("ls -A " + Quote(dir));
@@ -418,10 +411,10 @@ TEST(TerminalProgram, CommandLineIsAnsweredBeforeTheTerminalIsTouched) {
     }
   }
   int status = -1;
-  EXPECT_TRUE(
-      std::regex_match(Shell(kProgram + " --version < /dev/null", &status),
-                       std::regex("bandgap [0-9]+\\.[0-9]+\\.[0-9]+\nCopyright .* MIT "
-                                  "licence .*\n")));
+  EXPECT_TRUE(std::regex_match(
+      Shell(kProgram + " --version < /dev/null", &status),
+      std::regex("bandgap [0-9]+\\.[0-9]+\\.[0-9]+\nCopyright .* MIT "
+                 "licence .*\n")));
   EXPECT_EQ(status, 0);
   EXPECT_EQ(Shell("LANG=ru_RU.UTF-8 " + kProgram + " --help").substr(0, 26),
             "Использование");
