@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -15,6 +14,7 @@
 
 #include "support/shell_helpers.h"
 #include "support/xvfb_server.h"
+#include "window/window_program.h"
 
 namespace {
 
@@ -36,16 +36,13 @@ struct Child {
   // Its exit code, or 128 + the signal that ended it; -1 (and killed) if
   // it still runs after a generous bound.
   int exitCode() {
-    int status = 0;
-    if (!Eventually([&] { return waitpid(pid, &status, WNOHANG) == pid; },
-                    kBound)) {
+    const int code = WaitForExit(pid, kBound);
+    if (code == -1) {
       kill(pid, SIGKILL);
       waitpid(pid, nullptr, 0);
-      ended = true;
-      return -1;
     }
     ended = true;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return code;
   }
 };
 
@@ -78,19 +75,7 @@ TEST(WindowRecord, AWritePastTheFileSizeLimitIsReportedAndTheRunGoesOn) {
   Child program;
   program.pid = fork();
   if (program.pid == 0) {
-    // In sanitized builds: the session bus library SDL talks to keeps an
-    // allocation to the end, which is not the program's leak.
-    const std::string suppressions = folder + ".lsan";
-    if (FILE* f = std::fopen(suppressions.c_str(), "w")) {
-      std::fputs("leak:libdbus-1.so\n", f);
-      std::fclose(f);
-      setenv("LSAN_OPTIONS",
-             ("suppressions=" + suppressions + ":print_suppressions=0").c_str(),
-             1);
-    }
-    setenv("DISPLAY", xvfb.display().c_str(), 1);
-    unsetenv("SDL_VIDEODRIVER");
-    unsetenv("WAYLAND_DISPLAY");
+    UseDisplay(xvfb.display(), folder + ".lsan");
     dup2(errors[1], 2);
     execlp("prlimit", "prlimit", "--fsize=64", BANDGAP_WINDOW_EXECUTABLE,
            "--record", folder.c_str(), nullptr);

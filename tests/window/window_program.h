@@ -29,16 +29,12 @@
 #include "support/screen_text.h"
 #include "support/shell_helpers.h"
 
-// Starts argv[0] with `display` as its X display and its standard output
-// and error going to `output`.
-inline pid_t SpawnOnDisplay(const std::vector<std::string>& argv,
-                            const std::string& display,
-                            const std::string& output) {
-  const pid_t pid = fork();
-  if (pid != 0) return pid;
-  // In sanitized builds: the session bus library SDL talks to keeps an
-  // allocation to the end, which is not the program's leak.
-  const std::string suppressions = output + ".lsan";
+// In a forked child about to start the window program: `display` as its X
+// display, for SDL to find it there. In sanitized builds the session bus
+// library SDL talks to keeps an allocation to the end, which is not the
+// program's leak: the file `suppressions` is written to say so.
+inline void UseDisplay(const std::string& display,
+                       const std::string& suppressions) {
   if (FILE* f = std::fopen(suppressions.c_str(), "w")) {
     std::fputs("leak:libdbus-1.so\n", f);
     std::fclose(f);
@@ -49,6 +45,16 @@ inline pid_t SpawnOnDisplay(const std::vector<std::string>& argv,
   setenv("DISPLAY", display.c_str(), 1);
   unsetenv("SDL_VIDEODRIVER");
   unsetenv("WAYLAND_DISPLAY");
+}
+
+// Starts argv[0] with `display` as its X display and its standard output
+// and error going to `output`.
+inline pid_t SpawnOnDisplay(const std::vector<std::string>& argv,
+                            const std::string& display,
+                            const std::string& output) {
+  const pid_t pid = fork();
+  if (pid != 0) return pid;
+  UseDisplay(display, output + ".lsan");
   const int fd = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (fd >= 0) {
     dup2(fd, 1);
