@@ -11,7 +11,6 @@
 #include <chrono>
 #include <string>
 
-#include "support/student.h"
 #include "terminal/pty_program.h"
 
 namespace {
@@ -21,15 +20,6 @@ using Clock = std::chrono::steady_clock;
 const std::string kWrong = "неправильно";
 const std::string kBandGapQuestion = "рассчитывать";
 
-// Digits typed and rubbed out again: every key changes the screen.
-std::string TypedAndErased(std::size_t size) {
-  const std::string unit = "1234567" + std::string(7, '\x7f');
-  std::string out;
-  while (out.size() < size) out += unit;
-  out.resize(size);
-  return out;
-}
-
 enum class Place { Prompt, Plot };
 
 // Starts waiting at `place`; false if the program never gets there.
@@ -38,8 +28,7 @@ bool Reach(PtyProgram& p, Place place) {
   if (place == Place::Prompt) {
     return p.waitForScreen("Введите значение I");
   }
-  return FollowWalk(p, student::ToThePlot("5", 2)) &&
-         p.waitForScreen("0.00288");  // a label of the plot's scale
+  return static_cast<bool>(WalkToThePlot(p));
 }
 
 // Pastes `keys` at `place`; the paste is taken when the program shows

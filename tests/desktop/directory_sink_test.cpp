@@ -16,11 +16,11 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/desktop/directory_sink.h"
+#include "support/shell_helpers.h"
 
 namespace {
 
@@ -43,10 +43,7 @@ class Folder {
   }
   const fs::path& path() const { return path_; }
   std::string read(const std::string& name) const {
-    std::ifstream in(path_ / name, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    return ReadFile(path_ / name);
   }
   std::vector<std::string> entries() const {
     std::vector<std::string> out;

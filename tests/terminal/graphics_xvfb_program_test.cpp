@@ -10,16 +10,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <random>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "plot/pc_palette.h"
 #include "support/plot_rig.h"
+#include "support/shell_helpers.h"
 #include "support/xvfb_server.h"
 
 #ifndef GRAPHICS_SHOW
@@ -29,25 +28,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// Polls until `ready` holds or `seconds` pass; never waits longer.
-template <class F>
-bool WaitFor(F ready, double seconds) {
-  const auto end = std::chrono::steady_clock::now() +
-                   std::chrono::milliseconds(static_cast<int>(seconds * 1000));
-  while (std::chrono::steady_clock::now() < end) {
-    if (ready()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return ready();
-}
 
 struct Image {
   int width = 0, height = 0;
@@ -142,7 +122,7 @@ class XvfbTerminal : public ::testing::Test {
   }
 
   std::string Q(const std::string& name) const {
-    return "'" + (dir_ / name).string() + "'";
+    return Quote((dir_ / name).string());
   }
   static int Run(const std::string& cmd) { return std::system(cmd.c_str()); }
 
@@ -154,12 +134,12 @@ class XvfbTerminal : public ::testing::Test {
         Q("term.pid"));
   }
 
-  bool StatusHas(const std::string& line, double seconds) {
-    return WaitFor(
+  bool StatusHas(const std::string& line, int seconds) {
+    return Eventually(
         [&] {
           return ReadFile(dir_ / "status").find(line) != std::string::npos;
         },
-        seconds);
+        std::chrono::seconds(seconds));
   }
 
   Image Screenshot(const std::string& name) {
@@ -193,12 +173,12 @@ class XvfbTerminal : public ::testing::Test {
     // The terminal may take a moment to draw what it has read.
     Image shot;
     int ox = 0, oy = 0;
-    const bool found = WaitFor(
+    const bool found = Eventually(
         [&] {
           shot = Screenshot("shown");
           return FindPicture(shot, expected, ox, oy);
         },
-        10);
+        std::chrono::seconds(10));
     ASSERT_TRUE(found) << "the plot is not on the screenshot in " << dir_;
     EXPECT_EQ(Mismatches(shot, expected, ox, oy, 640 * 480), 0)
         << "pixels differing from the plot, picture at " << ox << "," << oy;
@@ -219,7 +199,7 @@ class XvfbTerminal : public ::testing::Test {
     Run("DISPLAY=" + display_ + " xdotool mousemove " +
         std::to_string(ox + 300) + " " + std::to_string(oy + 300) + " key q");
     ASSERT_TRUE(StatusHas("left", 10));
-    const bool gone = WaitFor(
+    const bool gone = Eventually(
         [&] {
           const Image after = Screenshot("left");
           if (after.width != shot.width) return false;
@@ -229,7 +209,7 @@ class XvfbTerminal : public ::testing::Test {
               if (Near(after.at(ox + x, oy + y), kPcPalette[0])) ++black;
           return black > 640 * 480 * 99 / 100;  // a cursor at most
         },
-        5);
+        std::chrono::seconds(5));
     EXPECT_TRUE(gone) << "the picture stayed after leave, or it left no black";
   }
 
@@ -274,7 +254,7 @@ TEST_F(XvfbTerminal, SymbolsInPlainXtermOnBlackInThePcsColours) {
   ASSERT_GT(width, 0);
   // Black over the whole window; the ticks' light blue and the message's
   // light red as the PC shows them, not as xterm's palette would.
-  const bool drawn = WaitFor(
+  const bool drawn = Eventually(
       [&] {
         const Image shot = Screenshot("symbols");
         if (shot.width < width) return false;
@@ -289,7 +269,7 @@ TEST_F(XvfbTerminal, SymbolsInPlainXtermOnBlackInThePcsColours) {
           }
         return light == 0 && blue > 50 && red > 20;
       },
-      10);
+      std::chrono::seconds(10));
   EXPECT_TRUE(drawn) << "screenshots in " << dir_;
 }
 
@@ -324,36 +304,36 @@ TEST_F(XvfbTerminal, TextScreensInXtermAreThePcsColoursOnBlack) {
   };
   Image shot;
   // The prompt in cyan, (0, 170, 170), not xterm's own (0, 205, 205).
-  EXPECT_TRUE(WaitFor(
+  EXPECT_TRUE(Eventually(
       [&] {
         shot = Screenshot("prompt");
         const Count c = shot.width > 0 ? count(shot, kPcPalette[3]) : Count{};
         return c.light == 0 && c.colour > 50;
       },
-      15))
+      std::chrono::seconds(15)))
       << "screenshots in " << dir_ << "\n"
       << ReadFile(dir_ / "term.log");
 
   // A wrong number: the message in red, (170, 0, 0).
   Run("DISPLAY=" + display_ + " xdotool mousemove 200 200 type abc");
   Run("DISPLAY=" + display_ + " xdotool key Return");
-  EXPECT_TRUE(WaitFor(
+  EXPECT_TRUE(Eventually(
       [&] {
         shot = Screenshot("wrong");
         const Count c = count(shot, kPcPalette[4]);
         return c.light == 0 && c.colour > 50;
       },
-      10))
+      std::chrono::seconds(10)))
       << "screenshots in " << dir_;
 
   // Ctrl-C ends the program; xterm holds the last screen.
   Run("DISPLAY=" + display_ + " xdotool key ctrl+c");
-  EXPECT_TRUE(WaitFor(
+  EXPECT_TRUE(Eventually(
       [&] {
         shot = Screenshot("ended");
         const Count c = count(shot, kPcPalette[4]);
         return c.light > 10000 && c.colour > 50;
       },
-      10))
+      std::chrono::seconds(10)))
       << "screenshots in " << dir_;
 }

@@ -23,6 +23,7 @@
 #include <thread>
 
 #include "support/program_screen.h"
+#include "support/student.h"
 #include "terminal/vt_model.h"
 
 // Only the program tests' executable knows where the program is.
@@ -226,3 +227,24 @@ class PtyProgram : public ProgramScreen {
   std::string deviceAttributes_;  // empty: queries are the test's to answer
   std::size_t unanswered_ = 0;    // where in output_ queries are looked for
 };
+
+// Keys that type digits and rub them out again, `size` bytes of them: each
+// one changes the screen.
+inline std::string TypedAndErased(std::size_t size) {
+  const std::string unit = "1234567" + std::string(7, '\x7f');
+  std::string out;
+  while (out.size() < size) out += unit;
+  out.resize(size);
+  return out;
+}
+
+// From the current prompt to the plot, shown as symbols: a label of the
+// plot's scale on the screen.
+inline ::testing::AssertionResult WalkToThePlot(PtyProgram& p) {
+  ::testing::AssertionResult walked = FollowWalk(p, student::ToThePlot("5", 2));
+  if (!walked) return walked;
+  if (!p.waitForScreen("0.00288")) {
+    return ::testing::AssertionFailure() << "no plot\n" << p.screenText();
+  }
+  return ::testing::AssertionSuccess();
+}

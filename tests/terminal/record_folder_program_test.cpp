@@ -15,11 +15,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/desktop/directory_sink.h"
+#include "support/shell_helpers.h"
 #include "terminal/pty_program.h"
 
 namespace {
@@ -30,18 +30,6 @@ const std::string kPrompt = "Введите значение I";
 const std::string kTemperature = "введите температуру";
 // U of the first reading at I = 5 mA.
 const std::string kFirstVoltage = "8.41";
-
-std::string Quote(const std::string& s) {
-  std::string out = "'";
-  for (const char c : s) {
-    if (c == '\'') {
-      out += "'\\''";
-    } else {
-      out += c;
-    }
-  }
-  return out + "'";
-}
 
 // A folder of the test's own, removed at the end.
 class Folder {
@@ -63,13 +51,6 @@ class Folder {
  private:
   std::string path_;
 };
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // Every name in `dir`, hidden ones too, in plain byte order.
 std::vector<std::string> Entries(const std::string& dir) {

@@ -20,7 +20,6 @@
 #include <thread>
 
 #include "platform/terminal/terminal_frontend.h"
-#include "support/student.h"
 #include "terminal/pty_program.h"
 
 #ifndef BANDGAP_EXECUTABLE
@@ -33,23 +32,6 @@ using Clock = std::chrono::steady_clock;
 
 const std::string kPrompt = "Введите значение I";
 const std::string kWrong = "неправильно введено число";
-const std::string kPlotLabel = "0.00288";
-
-// Keys that type digits and rub them out again: each one changes the
-// screen.
-std::string TypedAndErased(std::size_t size) {
-  const std::string unit = "1234567" + std::string(7, '\x7f');
-  std::string out;
-  while (out.size() < size) out += unit;
-  out.resize(size);
-  return out;
-}
-
-// From the current prompt to the plot, shown as symbols.
-void WalkToThePlot(PtyProgram& p) {
-  ASSERT_TRUE(FollowWalk(p, student::ToThePlot("5", 2)));
-  ASSERT_TRUE(p.waitForScreen(kPlotLabel)) << p.screenText();
-}
 
 TEST(TerminalInput, AMegabytePasteAtThePromptIsTakenWhole) {
   // Cost per key that grew with the keys waiting behind it made this take
@@ -65,8 +47,7 @@ TEST(TerminalInput, CtrlCOvertakesAPasteAtThePlot) {
   // Read only when the keys before it were used up, the Ctrl-C behind 4 MB
   // of keys came after more than a minute.
   PtyProgram p;
-  WalkToThePlot(p);
-  if (HasFatalFailure()) return;
+  ASSERT_TRUE(WalkToThePlot(p));
   ASSERT_TRUE(p.send(std::string(4 << 20, 'a') + "\x03"));
   const int status = p.waitForExit();
   ASSERT_TRUE(WIFEXITED(status)) << status;

@@ -370,13 +370,6 @@ TEST(TerminalProgram, NoTerminalSaysSoInRussianThenEnglishAndExitCode2) {
 
 // ---- the command line and the lab record
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 // The record files in `dir`, hidden ones included, sorted.
 std::string Listing(const std::string& dir) {
   return Shell("ls -A " + Quote(dir));

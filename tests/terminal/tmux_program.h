@@ -8,56 +8,19 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
 #include <string_view>
-#include <thread>
 
 #include "support/program_screen.h"
+#include "support/shell_helpers.h"
 
 // Only the program tests' executable knows where the program is.
 #ifndef BANDGAP_EXECUTABLE
 #error "a test that starts the program must be a *_program_test.cpp file"
 #endif
-
-inline std::string Quote(const std::string& s) {
-  std::string out = "'";
-  for (const char c : s) {
-    if (c == '\'') {
-      out += "'\\''";
-    } else {
-      out += c;
-    }
-  }
-  return out + "'";
-}
-
-inline std::string TempPath(const std::string& what) {
-  const char* dir = std::getenv("TMPDIR");
-  static int counter = 0;
-  return std::string(dir != nullptr ? dir : "/tmp") + "/bandgap-test-" +
-         std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-         "-" +
-         std::to_string(
-             std::chrono::steady_clock::now().time_since_epoch().count()) +
-         "-" + std::to_string(counter++) + "-" + what;
-}
-
-// Runs a shell command; its standard output, and its exit status in `status`.
-inline std::string Shell(const std::string& command, int* status = nullptr) {
-  const std::string out = TempPath("out");
-  const int rc = std::system((command + " > " + Quote(out) + " 2>&1").c_str());
-  if (status != nullptr) *status = WEXITSTATUS(rc);
-  std::ifstream in(out);
-  std::stringstream text;
-  text << in.rdbuf();
-  std::remove(out.c_str());
-  return text.str();
-}
 
 class Tmux : public ProgramScreen {
  public:
@@ -133,13 +96,8 @@ class Tmux : public ProgramScreen {
   // Polls the screen until `done` holds; false after a generous bound.
   bool waitFor(const std::function<bool(const std::string&)>& done,
                int seconds = 15) {
-    const auto end =
-        std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (std::chrono::steady_clock::now() < end) {
-      if (done(screen())) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
+    return Eventually([&] { return done(screen()); },
+                      std::chrono::seconds(seconds));
   }
   bool waitForText(const std::string& text, int seconds = 15) {
     return waitFor(

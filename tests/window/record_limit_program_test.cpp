@@ -7,46 +7,21 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "support/shell_helpers.h"
 #include "support/xvfb_server.h"
+#include "window/window_program.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
-bool Eventually(const std::function<bool()>& condition) {
-  const auto end = Clock::now() + std::chrono::seconds(20);
-  do {
-    if (condition()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  } while (Clock::now() < end);
-  return false;
-}
-
-std::string Output(const std::string& command) {
-  std::string out;
-  if (FILE* p = popen(command.c_str(), "r")) {
-    char buffer[4096];
-    std::size_t n = 0;
-    while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
-    pclose(p);
-  }
-  return out;
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+// How long the program and the X server may take to get somewhere.
+constexpr std::chrono::seconds kBound(20);
 
 // A program started by the test, killed if the test ends before it does.
 struct Child {
@@ -61,15 +36,13 @@ struct Child {
   // Its exit code, or 128 + the signal that ended it; -1 (and killed) if
   // it still runs after a generous bound.
   int exitCode() {
-    int status = 0;
-    if (!Eventually([&] { return waitpid(pid, &status, WNOHANG) == pid; })) {
+    const int code = WaitForExit(pid, kBound);
+    if (code == -1) {
       kill(pid, SIGKILL);
       waitpid(pid, nullptr, 0);
-      ended = true;
-      return -1;
     }
     ended = true;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return code;
   }
 };
 
@@ -93,8 +66,8 @@ TEST(WindowRecord, AWritePastTheFileSizeLimitIsReportedAndTheRunGoesOn) {
     close(errors[0]);
   };
   const auto tool = [&](const std::string& args) {
-    return Output("DISPLAY=" + xvfb.display() + " xdotool " + args +
-                  " 2>/dev/null");
+    return CommandOutput("DISPLAY=" + xvfb.display() + " xdotool " + args +
+                         " 2>/dev/null");
   };
 
   // Room for the first version of the CSV (the header and I), not for the
@@ -102,19 +75,7 @@ TEST(WindowRecord, AWritePastTheFileSizeLimitIsReportedAndTheRunGoesOn) {
   Child program;
   program.pid = fork();
   if (program.pid == 0) {
-    // In sanitized builds: the session bus library SDL talks to keeps an
-    // allocation to the end, which is not the program's leak.
-    const std::string suppressions = folder + ".lsan";
-    if (FILE* f = std::fopen(suppressions.c_str(), "w")) {
-      std::fputs("leak:libdbus-1.so\n", f);
-      std::fclose(f);
-      setenv("LSAN_OPTIONS",
-             ("suppressions=" + suppressions + ":print_suppressions=0").c_str(),
-             1);
-    }
-    setenv("DISPLAY", xvfb.display().c_str(), 1);
-    unsetenv("SDL_VIDEODRIVER");
-    unsetenv("WAYLAND_DISPLAY");
+    UseDisplay(xvfb.display(), folder + ".lsan");
     dup2(errors[1], 2);
     execlp("prlimit", "prlimit", "--fsize=64", BANDGAP_WINDOW_EXECUTABLE,
            "--record", folder.c_str(), nullptr);
@@ -124,25 +85,27 @@ TEST(WindowRecord, AWritePastTheFileSizeLimitIsReportedAndTheRunGoesOn) {
   close(errors[1]);
 
   std::string window;
-  ASSERT_TRUE(Eventually([&] {
-    window = tool("search --onlyvisible --name '^bandgap$'");
-    return !window.empty();
-  }));
+  ASSERT_TRUE(Eventually(
+      [&] {
+        window = tool("search --onlyvisible --name '^bandgap$'");
+        return !window.empty();
+      },
+      kBound));
   window = window.substr(0, window.find('\n'));
   tool("windowfocus --sync " + window);
   tool("type --delay 30 5");
   tool("key Return");
   const std::string csv = folder + "/run-001.csv";
-  ASSERT_TRUE(Eventually([&] { return fs::exists(csv); }));
+  ASSERT_TRUE(Eventually([&] { return fs::exists(csv); }, kBound));
   // A reading past the limit, then Ctrl-C once the screen has shown it
   // (Ctrl-C overtakes keys that wait).
   const auto shot = [&] {
-    return Output("DISPLAY=" + xvfb.display() +
-                  " import -window root -depth 8 rgb:- 2>/dev/null");
+    return CommandOutput("DISPLAY=" + xvfb.display() +
+                         " import -window root -depth 8 rgb:- 2>/dev/null");
   };
   const auto changed = [&](const std::string& before) {
     std::string now;
-    EXPECT_TRUE(Eventually([&] { return (now = shot()) != before; }));
+    EXPECT_TRUE(Eventually([&] { return (now = shot()) != before; }, kBound));
     return now;
   };
   std::string screen = shot();

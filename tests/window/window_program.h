@@ -17,9 +17,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <functional>
-#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -30,17 +27,14 @@
 #include "platform/common/font8x16.h"
 #include "support/program_screen.h"
 #include "support/screen_text.h"
+#include "support/shell_helpers.h"
 
-// Starts argv[0] with `display` as its X display and its standard output
-// and error going to `output`.
-inline pid_t SpawnOnDisplay(const std::vector<std::string>& argv,
-                            const std::string& display,
-                            const std::string& output) {
-  const pid_t pid = fork();
-  if (pid != 0) return pid;
-  // In sanitized builds: the session bus library SDL talks to keeps an
-  // allocation to the end, which is not the program's leak.
-  const std::string suppressions = output + ".lsan";
+// In a forked child about to start the window program: `display` as its X
+// display, for SDL to find it there. In sanitized builds the session bus
+// library SDL talks to keeps an allocation to the end, which is not the
+// program's leak: the file `suppressions` is written to say so.
+inline void UseDisplay(const std::string& display,
+                       const std::string& suppressions) {
   if (FILE* f = std::fopen(suppressions.c_str(), "w")) {
     std::fputs("leak:libdbus-1.so\n", f);
     std::fclose(f);
@@ -51,6 +45,16 @@ inline pid_t SpawnOnDisplay(const std::vector<std::string>& argv,
   setenv("DISPLAY", display.c_str(), 1);
   unsetenv("SDL_VIDEODRIVER");
   unsetenv("WAYLAND_DISPLAY");
+}
+
+// Starts argv[0] with `display` as its X display and its standard output
+// and error going to `output`.
+inline pid_t SpawnOnDisplay(const std::vector<std::string>& argv,
+                            const std::string& display,
+                            const std::string& output) {
+  const pid_t pid = fork();
+  if (pid != 0) return pid;
+  UseDisplay(display, output + ".lsan");
   const int fd = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (fd >= 0) {
     dup2(fd, 1);
@@ -78,34 +82,6 @@ inline int WaitForExit(pid_t pid, std::chrono::milliseconds timeout) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   } while (std::chrono::steady_clock::now() < end);
   return -1;
-}
-
-// Polls `condition` until it holds or `timeout` has passed.
-inline bool Eventually(const std::function<bool()>& condition,
-                       std::chrono::milliseconds timeout) {
-  const auto end = std::chrono::steady_clock::now() + timeout;
-  do {
-    if (condition()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  } while (std::chrono::steady_clock::now() < end);
-  return false;
-}
-
-// Standard output of a shell command.
-inline std::string CommandOutput(const std::string& command) {
-  std::string out;
-  if (FILE* p = popen(command.c_str(), "r")) {
-    char buffer[4096];
-    std::size_t n = 0;
-    while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
-    pclose(p);
-  }
-  return out;
-}
-
-inline std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // A screenshot's pixels, 3 bytes each, as `import ... rgb:-` gives them.
@@ -296,10 +272,7 @@ class WindowProgram : public ProgramScreen {
     std::string typed;
     const auto flush = [&] {
       if (typed.empty()) return;
-      std::string quoted = "'";
-      for (const char c : typed)
-        quoted += c == '\'' ? "'\\''" : std::string(1, c);
-      tool("xdotool type --delay 30 " + quoted + "'");
+      tool("xdotool type --delay 30 " + Quote(typed));
       typed.clear();
     };
     for (const char c : keys) {

@@ -114,7 +114,7 @@ TEST_F(XvfbEndToEnd, RussianLayoutTypesCyrillicAndKeepsTheCtrlKeys) {
 
 TEST_F(XvfbEndToEnd, RecordKeepsTheReadingsOfARunCutShort) {
   const std::string record = dir_ + "/bandgap-window-record";
-  std::system(("rm -rf '" + record + "'").c_str());
+  std::system(("rm -rf " + Quote(record)).c_str());
   WindowProgram& w =
       start({"--record", record}, "/bandgap-window-record-stderr.txt");
   ASSERT_TRUE(w.findWindow()) << w.output();
@@ -129,7 +129,7 @@ TEST_F(XvfbEndToEnd, RecordKeepsTheReadingsOfARunCutShort) {
   EXPECT_EQ(ReadFile(record + "/run-001.csv"),
             "section,n,quantity,value,unit\nrun,,I,5.000000,mA\n"
             "reading,1,t,25.00,°C\nreading,1,U,8.41,V\n");
-  std::system(("rm -rf '" + record + "'").c_str());
+  std::system(("rm -rf " + Quote(record)).c_str());
 }
 
 // The scripted student's whole run, read off the window's pixels: the
