@@ -15,6 +15,8 @@ const pages = chromiumPages();
 const kRooms = [
   { name: 'phone upright', width: 390, height: 844, ratio: 3, touch: true },
   { name: 'phone sideways', width: 844, height: 390, ratio: 3, touch: true },
+  // Twice 640 device px is 426.67 CSS px here, which no engine lays out.
+  { name: 'large phone upright', width: 430, height: 932, ratio: 3, touch: true },
   { name: 'tablet', width: 820, height: 1180, ratio: 2, touch: true },
   { name: 'laptop', width: 1366, height: 768, ratio: 1, touch: false },
   { name: 'desktop', width: 1920, height: 1080, ratio: 1, touch: false },
@@ -46,18 +48,19 @@ async function fitOf(page, canvasSelector, roomSelector) {
   }, [canvasSelector, roomSelector]);
 }
 
-// The picture fills its room, one canvas pixel per device pixel, on whole
-// device pixels: at a whole factor that fills it to within 3 %, or else
-// filling one side to the device pixel.
+// The picture fills its room, one canvas pixel per device pixel, its place
+// and size whole device pixels that layout keeps exactly (layout rounds to
+// 1/64 CSS px, and a canvas between device pixels is shown a pixel wider or
+// narrower): at a whole factor that fills it to within 3 %, or else filling
+// one side to within a few CSS px.
 function assertFills(fit, what) {
   const { ratio, box, room } = fit;
   const slack = 1 / ratio + 0.01;
   assert.ok(box.x >= room.x - slack && box.y >= room.y - slack &&
     box.x + box.width <= room.x + room.width + slack &&
     box.y + box.height <= room.y + room.height + slack, `${what}: outside its room ${JSON.stringify(fit)}`);
-  // Layout keeps 1/64 CSS px.
-  for (const v of [box.x, box.y]) {
-    assert.ok(Math.abs(v * ratio - Math.round(v * ratio)) < ratio / 64 + 0.001,
+  for (const v of [box.x, box.y, box.width, box.height]) {
+    assert.ok(Math.abs(v * ratio - Math.round(v * ratio)) < 0.001,
       `${what}: off the device pixels ${JSON.stringify(fit)}`);
   }
   const fitting = Math.min(room.width * ratio / 640, room.height * ratio / 480);
@@ -65,7 +68,7 @@ function assertFills(fit, what) {
   if (Number.isInteger(shown)) {
     assert.ok(shown >= 0.97 * fitting, `${what}: x${shown} where x${fitting.toFixed(3)} fits`);
   } else {
-    assert.ok((fitting - shown) * 480 < 1.01, `${what}: x${shown} of x${fitting}`);
+    assert.ok((fitting - shown) * 480 / ratio < 4.01, `${what}: x${shown} of x${fitting}`);
   }
 }
 
@@ -117,6 +120,34 @@ function strokeErrors(shot, fit) {
   return errors;
 }
 
+// The device pixels wholly inside one PC pixel of the plot that do not show
+// its colour: none, unless the browser scales the canvas (a column dropped
+// or doubled) or the picture is blurred. The screenshot may place the
+// canvas a device pixel from its box: the fewest over those places.
+function pixelsOffTheGolden(shot, fit) {
+  const golden = readGoldenPlot();
+  const [width, height] = fit.canvas;
+  const fx = width / 640;
+  const fy = height / 480;
+  const inside = (d, f) => (Math.floor(d / f) + 1) * f >= d + 1;
+  let fewest = Infinity;
+  for (const [dx, dy] of [[0, 0], [1, 0], [0, 1], [1, 1], [-1, 0], [0, -1], [-1, -1]]) {
+    const left = Math.round(fit.box.x * fit.ratio) + dx;
+    const top = Math.round(fit.box.y * fit.ratio) + dy;
+    let off = 0;
+    for (let y = 0; y < height && off < fewest; ++y) {
+      if (!inside(y, fy)) continue;
+      for (let x = 0; x < width; ++x) {
+        if (!inside(x, fx)) continue;
+        const want = kPalette[golden[Math.floor(y / fy)][Math.floor(x / fx)]];
+        if (shot.at(left + x, top + y).some((v, c) => Math.abs(v - want[c]) > 8)) ++off;
+      }
+    }
+    fewest = Math.min(fewest, off);
+  }
+  return fewest;
+}
+
 test('the screen fills its room, sharp, in every room', async (t) => {
   for (const room of kRooms) {
     const { page, errors, close } = await openRoom(room);
@@ -129,7 +160,7 @@ test('the screen fills its room, sharp, in every room', async (t) => {
       `${(100 * fit.box.height / room.height).toFixed(0)} % of the height, ` +
       `${(100 * share).toFixed(0)} % of the area, ` +
       `${(fit.canvas[0] / 640).toFixed(3)} device px per PC pixel`);
-    if (room.name === 'phone upright') {
+    if (room.name.endsWith('phone upright')) {
       assert.ok(fit.box.width > room.width - 1, 'the screen takes the whole width');
       assert.equal(await page.locator('#hint').isVisible(), true);
     } else {
@@ -150,6 +181,7 @@ test('the screen fills its room, sharp, in every room', async (t) => {
       const shot = decodePng(await page.screenshot());
       const strokes = strokeErrors(shot, plotFit);
       assert.ok(strokes.length > 300, `${room.name}: ${strokes.length} strokes`);
+      assert.equal(pixelsOffTheGolden(shot, plotFit), 0, `${room.name}, ${canvas}`);
       const worst = Math.max(...strokes);
       assert.ok(worst < 0.2, `${room.name}, ${canvas}: a stroke ${worst.toFixed(2)} PC px off its width`);
       t.diagnostic(`${room.name}, ${canvas}: ${strokes.length} strokes at ` +

@@ -23,26 +23,46 @@ var bandgapSharpFit = (function () {
   // whether that lies between whole numbers (smooth) and the whole factor
   // at or above it, the picture's size in device pixels, and its CSS size
   // and place in the box, on whole device pixels of the page.
+  // The fewest device pixels that make a length the engines lay out
+  // exactly: CSS lengths are kept in 1/64 px (chromium, WebKit) or 1/60 px
+  // (Firefox), so a length must be a whole number of quarter CSS px. A
+  // canvas whose size or place falls between those is shown a device pixel
+  // narrower or wider, which drops or doubles a column of PC pixels.
+  function exactStep(ratio) {
+    for (let step = 1; step <= 64; ++step) {
+      const quarters = step / ratio * 4;
+      if (Math.abs(quarters - Math.round(quarters)) < 1e-6) return step;
+    }
+    return 1;
+  }
+
   return function (box, ratio, alignY) {
-    // The whole device pixels inside the room.
-    const x0 = Math.ceil(box.left * ratio - 0.001);
-    const y0 = Math.ceil(box.top * ratio - 0.001);
-    const roomW = Math.max(0, Math.floor((box.left + box.width) * ratio + 0.001) - x0);
-    const roomH = Math.max(0, Math.floor((box.top + box.height) * ratio + 0.001) - y0);
+    const step = exactStep(ratio);
+    const down = function (v) { return Math.floor(v / step + 1e-6) * step; };
+    const up = function (v) { return Math.ceil(v / step - 1e-6) * step; };
+    // The whole device pixels inside the room, on the exact grid.
+    const x0 = up(box.left * ratio);
+    const y0 = up(box.top * ratio);
+    const roomW = Math.max(0, down((box.left + box.width) * ratio) - x0);
+    const roomH = Math.max(0, down((box.top + box.height) * ratio) - y0);
     const fit = Math.min(roomW / PC_WIDTH, roomH / PC_HEIGHT);
     const whole = Math.floor(fit);
-    const smooth = !(whole >= 1 && whole >= fit * kWholeFills);
+    // A whole factor whose picture is not a whole number of steps (1280
+    // device px at a ratio of 3) cannot be laid out exactly: the fit is
+    // shown smooth instead, its size the steps at or below it.
+    const exact = whole >= 1 && PC_WIDTH * whole % step === 0 && PC_HEIGHT * whole % step === 0;
+    const smooth = !(exact && whole >= fit * kWholeFills);
     const shown = smooth ? fit : whole;
-    const deviceW = Math.max(1, Math.floor(PC_WIDTH * shown));
-    const deviceH = Math.max(1, Math.floor(PC_HEIGHT * shown));
-    const x = x0 + Math.floor((roomW - deviceW) / 2) - box.left * ratio;
-    const y = y0 + Math.floor((roomH - deviceH) * alignY) - box.top * ratio;
+    const deviceW = Math.max(1, smooth ? down(PC_WIDTH * shown) : PC_WIDTH * shown);
+    const deviceH = Math.max(1, smooth ? down(PC_HEIGHT * shown) : PC_HEIGHT * shown);
+    const x = x0 + down((roomW - deviceW) / 2) - box.left * ratio;
+    const y = y0 + down((roomH - deviceH) * alignY) - box.top * ratio;
     return {
       factor: smooth ? Math.max(1, Math.ceil(fit)) : whole,
       smooth: smooth,
       deviceWidth: deviceW,
       deviceHeight: deviceH,
-      devicePerPcPixel: shown,
+      devicePerPcPixel: deviceW / PC_WIDTH,
       width: deviceW / ratio,
       height: deviceH / ratio,
       left: x / ratio,
