@@ -1,15 +1,15 @@
 // How large and how sharp the screen is on the devices students use, in
 // each engine as far as it can emulate them: the canvas's CSS size, its
-// share of the viewport, and the widths of the glyph strokes of the first
-// prompt as a screenshot shows them. Run after tools/build-web.sh and
+// share of the viewport, and the widths of the strokes of the plot's glyphs
+// and lines as a screenshot shows them. Run after tools/build-web.sh and
 // `npm ci` in tests/web:  node bench/web_sizes.mjs [engine...]
 //
 // A stroke of the same PC pixels must be equally wide wherever it stands:
-// for every horizontal run of lit PC pixels in the prompt's row, the run's
-// width on the screenshot is summed from each device pixel's share of the
-// run's colour (so a smoothly scaled edge counts by how much it is lit),
-// and the runs of each length compared. "even" means they differ by at
-// most a quarter of a device pixel.
+// for every horizontal run of one colour between two of another in the
+// plot, the run's width on the screenshot is summed from each device
+// pixel's share of the run's colour (so a smoothly scaled edge counts by
+// how much it is lit), and the runs of each length compared. "even" means
+// they differ by at most a quarter of a device pixel.
 //
 // Browser zoom (Ctrl+plus twice) is a larger device pixel ratio on a
 // smaller CSS viewport in chromium (zoom steps 110 %, 125 %) and firefox
@@ -18,10 +18,11 @@
 // at 1.
 import { execFileSync } from 'node:child_process';
 import { engineMissing, kEngines, launchEngine } from '../tests/web/engines.mjs';
-import { kCurrentPrompt } from '../tests/web/road.mjs';
-import { decodePng, fileUrl, waitForRow } from '../tests/web/support.mjs';
+import { roadToPlot } from '../tests/web/road.mjs';
+import { decodePng, fileUrl, kPalette, readGoldenPlot } from '../tests/web/support.mjs';
 
 const kCases = [
+
   { name: 'phone upright', width: 390, height: 844, ratio: 3, touch: true },
   { name: 'phone landscape', width: 844, height: 390, ratio: 3, touch: true },
   { name: 'tablet', width: 820, height: 1180, ratio: 2, touch: true },
@@ -32,40 +33,29 @@ const kCases = [
 ];
 const kZoomSteps = { chromium: [1.1, 1.25], firefox: [1.1, 1.2] };
 
-// The runs of lit PC pixels in the first text row that has any, read from
-// the canvas's own pixels (the PC picture at a whole scale), each as
-// { y, x, length, colour, background }.
-function promptRuns() {
-  const canvas = document.getElementById('canvas');
-  const k = canvas.width / 640;
-  const rows = canvas.height / k;
-  const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-  const at = (x, y) => {
-    const o = (y * k * canvas.width + x * k) * 4;
-    return [pixels[o], pixels[o + 1], pixels[o + 2]];
-  };
-  const same = (a, b) => a[0] === b[0] && a[1] === b[1] && a[2] === b[2];
+// The horizontal runs of one colour in the plot's golden picture with the
+// same colour all round (both sides, and the rows above and below), each
+// as { y, x, length, colour, background } (the palette's RGB): strokes of
+// glyphs and lines, each measured against what surrounds it.
+function plotRuns() {
+  const golden = readGoldenPlot();
   const runs = [];
-  let band = false;
-  for (let y = 0; y < rows; ++y) {
-    const background = at(0, y);
-    const found = [];
-    for (let x = 0; x < 640;) {
-      if (same(at(x, y), background)) {
-        ++x;
-        continue;
-      }
-      const colour = at(x, y);
+  for (let y = 0; y < 480; ++y) {
+    for (let x = 1; x < 639;) {
       let end = x;
-      while (end < 640 && same(at(end, y), colour)) ++end;
-      found.push({ y, x, length: end - x, colour, background });
+      while (end < 639 && golden[y][end] === golden[y][x]) ++end;
+      const around = golden[y][end];
+      const alone = y > 0 && y < 479 && golden[y][x - 1] === around &&
+        golden[y][x] !== around &&
+        [y - 1, y + 1].every((row) => golden[row].slice(x - 1, end + 1).every((c) => c === around));
+      if (alone) {
+        runs.push({ y, x, length: end - x, colour: kPalette[golden[y][x]],
+          background: kPalette[around] });
+      }
       x = end;
     }
-    if (found.length === 0 && band) break;  // the band of the first text row ends
-    band = band || found.length > 0;
-    runs.push(...found);
   }
-  return { runs, height: rows };
+  return runs;
 }
 
 // The width in device pixels that `run` has on the screenshot `shot`, the
@@ -77,13 +67,17 @@ function shownWidth(shot, run, { ox, oy, fx, fy }) {
       ? c : best, 0);
   const lit = run.colour[channel];
   const dark = run.background[channel];
+  // The device row that the run's PC row covers most; where it also takes
+  // in the rows above or below, those are the background, so each share
+  // is scaled by how much of the device row the run's row covers.
   const y = Math.floor(oy + (run.y + 0.5) * fy);
+  const cover = Math.min(y + 1, oy + (run.y + 1) * fy) - Math.max(y, oy + run.y * fy);
   let width = 0;
   // Device pixels whose centres lie within half a PC pixel of the run.
   const first = Math.ceil(ox + (run.x - 0.5) * fx - 0.5);
   const last = Math.floor(ox + (run.x + run.length + 0.5) * fx - 0.5);
   for (let d = Math.max(0, first); d <= Math.min(shot.width - 1, last); ++d) {
-    const share = (shot.at(d, y)[channel] - dark) / (lit - dark);
+    const share = (shot.at(d, y)[channel] - dark) / (lit - dark) / cover;
     width += Math.min(1, Math.max(0, share));
   }
   return width;
@@ -164,7 +158,7 @@ async function measure(engineName, kase) {
       width, height, deviceScaleFactor: ratio, touch: kase.touch,
     });
     try {
-      await waitForRow(page, 2, kCurrentPrompt);
+      await roadToPlot(page);
       if (kase.zoomSteps && engineName === 'webkit') {
         await zoomWebKit(engine, page, kase.zoomSteps);
         notes.push('Ctrl+plus pressed');
@@ -176,7 +170,6 @@ async function measure(engineName, kase) {
         layout = await page.evaluate(screenLayout);
         if (JSON.stringify(layout) === previous) break;
       }
-      const { runs, height: pcHeight } = await page.evaluate(promptRuns);
       const shot = decodePng(await page.screenshot());
       const [w, h] = layout.css;
       const [vw, vh] = layout.viewport;
@@ -186,9 +179,9 @@ async function measure(engineName, kase) {
       // Device pixels a CSS pixel, as the screenshot has them (WebKit's zoom
       // is not in its devicePixelRatio).
       const device = shot.width / vw;
-      const stroke = strokes(shot, runs, {
+      const stroke = strokes(shot, plotRuns(), {
         ox: layout.origin[0] * device, oy: layout.origin[1] * device,
-        fx: w * device / 640, fy: h * device / pcHeight,
+        fx: w * device / 640, fy: h * device / 480,
       });
       const round = (v) => Number(v.toFixed(2));
       return [
