@@ -121,15 +121,17 @@ test('a touch device: the row of keys under the screen, the screen across its wi
     hasTouch: true, isMobile: true,
   });
   assert.equal(await page.locator('#touch').isVisible(), true);
-  // All 1081 device pixels across, one canvas pixel each.
+  // Of the 1081 device pixels across, the most that layout keeps exactly
+  // (whole steps of 21 device px, 8 CSS px, at this ratio), one canvas
+  // pixel each.
   const { width, cssWidth, smooth } = await page.evaluate(() => ({
     width: document.getElementById('canvas').width,
     cssWidth: document.getElementById('canvas').getBoundingClientRect().width,
     smooth: window.bandgapTest.fit.smooth,
   }));
-  assert.equal(width, 1081);
+  assert.equal(width, 1071);
   assert.equal(smooth, true);
-  assert.ok(Math.abs(cssWidth * 2.625 - width) < 0.1, `${cssWidth} CSS px`);
+  assert.equal(cssWidth * 2.625, width);
 
   const tap = (label) => page.locator('#touch button', { hasText: label }).first().tap();
   await tap('1');

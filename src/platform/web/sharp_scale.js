@@ -36,6 +36,8 @@ var bandgapSharpFit = (function () {
     return 1;
   }
 
+  function quarters(v) { return Math.round(v * 4) / 4; }
+
   return function (box, ratio, alignY) {
     const step = exactStep(ratio);
     const down = function (v) { return Math.floor(v / step + 1e-6) * step; };
@@ -63,10 +65,12 @@ var bandgapSharpFit = (function () {
       deviceWidth: deviceW,
       deviceHeight: deviceH,
       devicePerPcPixel: deviceW / PC_WIDTH,
-      width: deviceW / ratio,
-      height: deviceH / ratio,
-      left: x / ratio,
-      top: y / ratio,
+      // Whole quarters of a CSS px (devicePixelRatio may be a float a
+      // little off the ratio, as 1.2000000477).
+      width: quarters(deviceW / ratio),
+      height: quarters(deviceH / ratio),
+      left: quarters(x / ratio),
+      top: quarters(y / ratio),
     };
   };
 })();
