@@ -9,7 +9,9 @@ import { join } from 'node:path';
 import { createServer } from 'node:http';
 import { createRequire } from 'node:module';
 import { after, before, test } from 'node:test';
-import { kCurrentPrompt, kRepeatQuestion, kTemperaturePrompt } from './road.mjs';
+import {
+  kCurrentPrompt, kRepeatQuestion, kTemperaturePrompt, roadFromPlot, roadToPlot, roadToTable,
+} from './road.mjs';
 import {
   launchBrowser, pagePath, readZip, sourceDir, typeLine, waitFor, waitForRow,
 } from './support.mjs';
@@ -134,59 +136,26 @@ async function openExercise(query) {
 // The typical road for the current `current`, up to Eg (or only to the
 // table with `toTable`); `shots` collects each screen on the way (its rows,
 // and the canvas's picture for the plot); `afterCurrent` runs once the
-// current is taken.
+// current is taken. The keys go to the page, which hands them to the frame.
 async function road(page, frame, current, { shots = [], toTable = false, afterCurrent } = {}) {
   const shot = async () => shots.push(await frame.evaluate(() => (window.bandgapTest.graphics
     ? document.getElementById('canvas').toDataURL() : window.bandgapTest.rows.join('\n'))));
-  await typeLine(page, String(current));
-  await waitForRow(frame, 1, kTemperaturePrompt);
-  await shot();
-  if (afterCurrent) await afterCurrent();
-  for (let t = 25; t <= 80; t += 5) {
-    await typeLine(page, String(t));
-    if (t < 80) {
-      // Each reading shows at the top of the list; from the second on,
-      // with the question whether to go on under it.
-      await waitFor(frame, (shown) => window.bandgapTest.rows[9].substr(34, 5) === shown, `${t}.00`);
-      if (t > 25) {
-        await waitFor(frame, () => window.bandgapTest.rows[17]
-          .startsWith('     продолжить ввод значений температуры'));
-      }
-      await shot();
-      if (t > 25) await page.keyboard.press('Enter');
-    }
+  const student = {
+    keyboard: page.keyboard,
+    evaluate: (...a) => frame.evaluate(...a),
+    waitForFunction: (...a) => frame.waitForFunction(...a),
+  };
+  const at = async (step) => {
+    await shot();
+    if (step === 'temperature' && afterCurrent) await afterCurrent();
+  };
+  if (toTable) {
+    await roadToTable(student, { current, at });
+    return shots;
   }
-  await waitForRow(frame, 21, '     для продолжения работы нажмите Enter');
-  await shot();
-  await page.keyboard.press('Enter');
-  await page.keyboard.press('Enter');
-  await waitForRow(frame, 3, '     Введите значение "a" в mm:   "2.7"');
-  await typeLine(page, '2.7');
-  await waitForRow(frame, 5, '     Введите значение "b" в mm:   "1.2"');
-  await typeLine(page, '1.2');
-  await waitForRow(frame, 7, '     Введите значение "l" в mm:    "11.6"');
-  await typeLine(page, '11.6');
-  await waitForRow(frame, 20, '         для вывода графика нажмите ESC');
-  await shot();
-  if (toTable) return shots;
-  await page.keyboard.press('Escape');
-  await waitFor(frame, () => window.bandgapTest.graphics);
-  await shot();
-  await page.keyboard.press('Escape');
-  await waitForRow(frame, 5, '    рассчитывать ширину запрещенной зоны:  Да-y, Нет-n ?');
-  await typeLine(page, 'y');
-  await waitForRow(frame, 2, '  Введите значение ln1');
-  await typeLine(page, '9.6');
-  await waitForRow(frame, 4, '  Введите значение 1/T1');
-  await typeLine(page, '0.0029');
-  await waitForRow(frame, 4, ' если вы уверены в набранном числе ДА-Y,Нет-N');
-  await page.keyboard.press('Y');
-  await waitForRow(frame, 6, '  Введите значение ln2');
-  await typeLine(page, '7.8');
-  await waitForRow(frame, 8, '  Введите значение 1/T2');
-  await typeLine(page, '0.0033');
-  await page.keyboard.press('y');
-  await waitFor(frame, () => window.bandgapTest.rows[11].startsWith('ширина запрещенной зоны Eg='));
+  await roadToPlot(student, { current, at });
+  await roadFromPlot(student, async (step) => step === 'plot' && shot(),
+    { eg: null, toResult: true });
   await shot();
   return shots;
 }

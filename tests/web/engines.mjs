@@ -18,28 +18,13 @@
 //   page.close()
 // Keys are named as KeyboardEvent.key names them: 'Enter', 'Escape', 'y'.
 import { spawn } from 'node:child_process';
-import { accessSync, constants, mkdtempSync, readdirSync, readFileSync, rmSync, statSync } from 'node:fs';
+import { mkdtempSync, readdirSync, readFileSync, rmSync, statSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
-import { delimiter, join } from 'node:path';
-import { decodePng, findChromium, kPatience, launchBrowser } from './support.mjs';
+import { join } from 'node:path';
+import { decodePng, findChromium, kPatience, launchBrowser, onPath } from './support.mjs';
 
 export const kEngines = ['chromium', 'firefox', 'webkit'];
-
-function onPath(names) {
-  for (const dir of (process.env.PATH || '').split(delimiter)) {
-    for (const name of names) {
-      const candidate = join(dir, name);
-      try {
-        accessSync(candidate, constants.X_OK);
-        return candidate;
-      } catch {
-        // not here
-      }
-    }
-  }
-  return null;
-}
 
 // The canvas as `page` shows it (a decoded picture in device pixels), cut
 // from the viewport's screenshot: WebKitWebDriver's screenshot of an

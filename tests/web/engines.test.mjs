@@ -35,8 +35,8 @@ for (const name of kEngines) {
         t.diagnostic(engine.version);
         try {
           assert.equal(await page.visible('#save'), false);
-          await roadToPlot(page, async () => assert.deepEqual(
-            (await page.evaluate(() => window.bandgapTest.rows)).slice(3, 15), kTableRows));
+          await roadToPlot(page, { at: async (step) => step === 'table' && assert.deepEqual(
+            (await page.evaluate(() => window.bandgapTest.rows)).slice(3, 15), kTableRows) });
           await roadFromPlot(page, async (step) => {
             if (step === 'plot') await assertPlotShown(() => canvasPicture(page));
             if (step === 'result') {

@@ -30,8 +30,8 @@ test('the typical road by keyboard, from the current to Eg and Esc', async () =>
     { viewport: { width: 1300, height: 900 } });
   // Nothing to save before a run has begun.
   assert.equal(await page.locator('#save').isVisible(), false);
-  await roadToPlot(page, async () =>
-    assert.deepEqual((await rows(page)).slice(3, 15), kTableRows));
+  await roadToPlot(page, { at: async (step) => step === 'table' &&
+    assert.deepEqual((await rows(page)).slice(3, 15), kTableRows) });
   await roadFromPlot(page, async (step) => {
     if (step === 'plot') await assertPlotShown(async () =>
       decodePng(await page.locator('#canvas').screenshot()));

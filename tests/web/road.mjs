@@ -99,24 +99,29 @@ export function assertTypicalRecord(files) {
   assert.deepEqual(differencesFromTheGoldenPlot(recorded).slice(0, 5), []);
 }
 
-// From the current's prompt to the table, which waits for Esc.
-export async function roadToTable(page) {
+// From the current's prompt to the table, which waits for Esc. `at` is
+// given the name of each screen on the way, while the program waits for a
+// key: 'temperature' (the current taken), 'reading' (each reading but the
+// last), 'readings' (all taken), 'table'.
+export async function roadToTable(page, { current = 5, at = async () => {} } = {}) {
   await waitForRow(page, 2, kCurrentPrompt);
-  await typeLine(page, '5');
+  await typeLine(page, String(current));
   await waitForRow(page, 1, kTemperaturePrompt);
+  await at('temperature');
   for (let t = 25; t <= 80; t += 5) {
     await typeLine(page, String(t));
-    if (t === 25) {
-      await waitForRow(page, 10, '    5.00           8.41           25.00');
-    } else if (t < 80) {
-      // Each reading shows at the top of the list, with the question under it.
-      await waitFor(page, (shown) => window.bandgapTest.rows[9].substr(34, 5) === shown &&
-        window.bandgapTest.rows[17].startsWith('     продолжить ввод значений температуры'),
-      `${t}.00`);
-      await press(page, 'Enter');
+    if (t < 80) {
+      // Each reading shows at the top of the list; from the second on,
+      // with the question whether to go on under it.
+      await waitFor(page, ([shown, asks]) => window.bandgapTest.rows[9].substr(34, 5) === shown &&
+        (!asks || window.bandgapTest.rows[17].startsWith('     продолжить ввод значений температуры')),
+      [`${t}.00`, t > 25]);
+      await at('reading');
+      if (t > 25) await press(page, 'Enter');
     }
   }
   await waitForRow(page, 21, '     для продолжения работы нажмите Enter');
+  await at('readings');
   await press(page, 'Enter');
   await press(page, 'Enter');
   await waitForRow(page, 3, '     Введите значение "a" в mm:   "2.7"');
@@ -126,13 +131,12 @@ export async function roadToTable(page) {
   await waitForRow(page, 7, '     Введите значение "l" в mm:    "11.6"');
   await typeLine(page, '11.6');
   await waitForRow(page, 20, '         для вывода графика нажмите ESC');
+  await at('table');
 }
 
-// From the current's prompt to the plot; `atTable` looks at the table
-// while the program waits for Esc there.
-export async function roadToPlot(page, atTable = async () => {}) {
-  await roadToTable(page);
-  await atTable();
+// From the current's prompt to the plot, with roadToTable's options.
+export async function roadToPlot(page, options) {
+  await roadToTable(page, options);
   await press(page, 'Escape');
   // The program runs only between the page's events: once the hook sees
   // the graphics, the plot is drawn and the program waits for a key.
@@ -140,8 +144,11 @@ export async function roadToPlot(page, atTable = async () => {}) {
 }
 
 // The band-gap entries after the plot, each step given to `between` (the
-// step's name) before its key, up to the result; then the repeat question.
-export async function roadFromPlot(page, between = async () => {}) {
+// step's name) before its key, up to the result; then the repeat question,
+// unless `toResult`. The result's row is `eg`, or any Eg when that is null
+// (another current's).
+export async function roadFromPlot(page, between = async () => {},
+  { eg = kEgRow, toResult = false } = {}) {
   const steps = [
     ['plot', 'Escape', [5, '    рассчитывать ширину запрещенной зоны:  Да-y, Нет-n ?']],
     ['question', 'y\n', [2, '  Введите значение ln1']],
@@ -149,15 +156,21 @@ export async function roadFromPlot(page, between = async () => {}) {
     ['1/T1', '0.0029\n', [4, ' если вы уверены в набранном числе ДА-Y,Нет-N']],
     ['sure1', 'Y', [6, '  Введите значение ln2']],
     ['ln2', '7.8\n', [8, '  Введите значение 1/T2']],
-    ['1/T2', '0.0033\n', [12, kEgRow]],
+    ['1/T2', '0.0033\n', [12, eg]],
     // The second confirmation, answered with the same key as the first.
     ['result', 'Escape', [1, kRepeatQuestion]],
   ];
   for (const [name, keys, [row, text]] of steps) {
+    if (name === 'result' && toResult) return;
     await between(name);
     if (keys.endsWith('\n')) await typeLine(page, keys.slice(0, -1));
     else await press(page, keys);
     if (name === '1/T2') await press(page, 'y');
-    await waitForRow(page, row, text);
+    if (text === null) {
+      await waitFor(page, (r) => window.bandgapTest.rows[r - 1]
+        .startsWith('ширина запрещенной зоны Eg='), row);
+    } else {
+      await waitForRow(page, row, text);
+    }
   }
 }

@@ -13,10 +13,10 @@ export const sourceDir = resolve(here, '../..');
 export const pagePath = resolve(process.env.BANDGAP_WEB_PAGE ||
   join(sourceDir, 'build-web/bandgap.html'));
 
-// The installed browser: never one that Playwright would download.
-export function findChromium() {
+// The first of `names` that is a program on PATH, or null.
+export function onPath(names) {
   for (const dir of (process.env.PATH || '').split(delimiter)) {
-    for (const name of ['chromium', 'chromium-browser']) {
+    for (const name of names) {
       const candidate = join(dir, name);
       try {
         accessSync(candidate, constants.X_OK);
@@ -28,6 +28,9 @@ export function findChromium() {
   }
   return null;
 }
+
+// The installed browser: never one that Playwright would download.
+export const findChromium = () => onPath(['chromium', 'chromium-browser']);
 
 export async function launchBrowser() {
   // Playwright gives each launch a fresh profile and passes --headless and
