@@ -1,8 +1,9 @@
 #!/bin/sh
 # Builds build-web/bandgap.html, the exercise as one self-contained web page
-# (the program compiled to WebAssembly and inlined); with "test", also the
-# core's tests compiled to WebAssembly, to be run under Node.js. Further
-# arguments go to cmake.
+# (the program compiled to WebAssembly and inlined), and
+# build-web/bandgap-scorm12.zip, the page as a SCORM 1.2 package; with
+# "test", also the core's tests compiled to WebAssembly, to be run under
+# Node.js. Further arguments go to cmake.
 set -eu
 cd "$(dirname "$0")/.."
 tools/install-deps.sh web
