@@ -269,21 +269,11 @@
     focusTypingUnlessTouched();
   });
 
-  // The room changes with the window, the rotation, the browser's zoom, the
-  // touch row or a button appearing: the canvas is fitted and painted
-  // again.
-  function roomChanged() {
+  // A change of the room: the canvas is fitted and painted again.
+  bandgapWatchRoom(screen, function () {
     layoutScreen();
     if (picture) paint(picture, shown);
-  }
-  new ResizeObserver(roomChanged).observe(screen);
-  addEventListener('resize', roomChanged);
-  // The zoom and a move to another display change the density, sometimes
-  // without any change of the room in CSS pixels.
-  (function watchDensity() {
-    matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)')
-      .addEventListener('change', function () { roomChanged(); watchDensity(); }, { once: true });
-  })();
+  });
   layoutScreen();
   if (!matchMedia('(hover: none) and (pointer: coarse)').matches) {
     typing.focus({ preventScroll: true });

@@ -86,7 +86,7 @@
     paint(picture, fit);
     showPins();
   }
-  new ResizeObserver(layout).observe(box);
+  bandgapWatchRoom(box, layout);
 
   // The PC pixel under a pointer event, or null off the picture.
   function pixelOf(e) {

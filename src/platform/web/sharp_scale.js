@@ -75,6 +75,19 @@ var bandgapSharpFit = (function () {
   };
 })();
 
+// Calls `changed` whenever `room` may want its picture fitted again: a new
+// size (the window, the rotation, the browser's zoom, a row or a button
+// appearing) or a new density (the zoom, a move to another display), which
+// can come without any change of the room in CSS pixels.
+function bandgapWatchRoom(room, changed) {
+  new ResizeObserver(function () { changed(); }).observe(room);
+  addEventListener('resize', function () { changed(); });
+  (function watchDensity() {
+    matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)')
+      .addEventListener('change', function () { changed(); watchDensity(); }, { once: true });
+  })();
+}
+
 // Paints 640 x 480 RGBA pictures into `canvas` as `fit` (from
 // bandgapSharpFit) places them. Only the device rows whose PC rows changed
 // since the last picture are painted again, so that a blinking cursor
