@@ -1,13 +1,12 @@
 #!/usr/bin/env python3
 """Makes the SCORM 1.2 package of the web page: a ZIP archive with
 imsmanifest.xml at its root (src/platform/web/imsmanifest.xml.in, given the
-page's title and the project's version), the page and, where the project
-has one, its LICENSE. The archive is the same byte for byte for the same
-files: entries sorted by name, every date SOURCE_DATE_EPOCH's (or
-1980-01-01), fixed permissions.
+page's title and the project's version), the page and the project's
+LICENSE. The archive is the same byte for byte for the same files: entries
+sorted by name, every date SOURCE_DATE_EPOCH's (or 1980-01-01), fixed
+permissions.
 
-Usage: make_scorm_package.py PAGE ARCHIVE
-The manifest is also written beside the archive, for its checks."""
+Usage: make_scorm_package.py PAGE ARCHIVE"""
 
 import html
 import os
@@ -29,30 +28,23 @@ def main(page, archive):
     title = html.unescape(found.group(1).decode("utf-8")).strip()
     with open(os.path.join(SOURCE, "CMakeLists.txt"), encoding="utf-8") as f:
         version = re.search(r"project\(bandgap VERSION (\S+)", f.read()).group(1)
-    license_path = os.path.join(SOURCE, "LICENSE")
-    has_license = os.path.exists(license_path)
 
     with open(os.path.join(SOURCE, "src/platform/web/imsmanifest.xml.in"),
               encoding="utf-8") as f:
         manifest = f.read()
-    fields = {
-        "TITLE": escape(title),
-        "VERSION": escape(version),
-        "LICENSE_NOTE": "; see the file LICENSE" if has_license else "",
-        "LICENSE_FILE": '\n      <file href="LICENSE"/>' if has_license else "",
-    }
+    fields = {"TITLE": escape(title), "VERSION": escape(version)}
     manifest = re.sub(r"@([A-Z_]+)@", lambda m: fields[m.group(1)], manifest)
 
-    files = {"imsmanifest.xml": manifest.encode("utf-8"), "bandgap.html": page_bytes}
-    if has_license:
-        with open(license_path, "rb") as f:
-            files["LICENSE"] = f.read()
+    with open(os.path.join(SOURCE, "LICENSE"), "rb") as f:
+        license_bytes = f.read()
+    files = {
+        "imsmanifest.xml": manifest.encode("utf-8"),
+        "bandgap.html": page_bytes,
+        "LICENSE": license_bytes,
+    }
 
     epoch = int(os.environ.get("SOURCE_DATE_EPOCH", "315532800"))
     date = time.gmtime(max(epoch, 315532800))[:6]
-    with open(os.path.join(os.path.dirname(archive) or ".", "imsmanifest.xml"),
-              "wb") as f:
-        f.write(files["imsmanifest.xml"])
     temporary = archive + ".new"
     with zipfile.ZipFile(temporary, "w") as zip_file:
         for name in sorted(files):

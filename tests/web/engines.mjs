@@ -15,7 +15,9 @@
 //   page.type(text), page.click(selector), page.visible(selector),
 //   page.screenshot() -> PNG bytes of the viewport as shown,
 //   page.download(selector) -> { name, bytes } of the file a click saves,
-//   page.close()
+//   page.close(); in firefox also page.setDensity(ratio), the device pixel
+//   ratio changed under the open page as a move to another display does
+//   (chromium's emulation of that tells the page's media queries nothing)
 // Keys are named as KeyboardEvent.key names them: 'Enter', 'Escape', 'y'.
 import { spawn } from 'node:child_process';
 import { mkdtempSync, readdirSync, readFileSync, rmSync, statSync } from 'node:fs';
@@ -157,6 +159,7 @@ async function launchFirefox({ touch = false } = {}) {
           await (await page.$(selector)).click();
           return takeDownload(downloads);
         },
+        setDensity: (ratio) => page.setViewport({ width, height, deviceScaleFactor: ratio }),
         close: () => context.close(),
       };
     },

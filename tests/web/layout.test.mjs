@@ -1,11 +1,12 @@
 // The screen's size and sharpness in every room, and the touch row, in the
 // system's chromium: phones both ways up, a tablet, laptops, the browser's
-// zoom, the save button appearing.
+// zoom, the save button appearing; a change of density alone in Firefox.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
+import { engineMissing, launchEngine } from './engines.mjs';
 import { chromiumPages } from './pages.mjs';
 import { strokeErrors } from './plot_strokes.mjs';
-import { decodePng, kPalette, readGoldenPlot, rows, typeLine,
+import { decodePng, fileUrl, kPalette, readGoldenPlot, rows, typeLine,
   waitFor, waitForRow } from './support.mjs';
 import { kCurrentPrompt, roadToPlot } from './road.mjs';
 
@@ -174,6 +175,36 @@ test('the screen is fitted again when the room changes: the save button, the win
   assert.deepEqual(errors, []);
   await close();
 });
+
+// A move to another display: the density changes and the room in CSS px
+// does not. Chromium's emulation of that tells the page nothing; Firefox's
+// does, as a display would.
+const firefoxMissing = engineMissing('firefox');
+test('a new density alone fits the screen and the plot\'s copy again, in Firefox',
+  { skip: firefoxMissing && process.env.CI !== 'true' ? firefoxMissing : false }, async () => {
+    if (firefoxMissing) throw new Error(`firefox is needed in CI: ${firefoxMissing}`);
+    const engine = await launchEngine('firefox');
+    try {
+      const page = await engine.open(fileUrl(), { width: 1300, height: 900 });
+      try {
+        await roadToPlot(page);
+        const pictures = [['#canvas', '#screen'], ['#plot-copy canvas', '#plot-copy .plot-copy-box']];
+        for (const ratio of [1, 2]) {
+          if (ratio !== 1) {
+            await page.setDensity(ratio);
+            await page.waitFor((r) => devicePixelRatio === r, ratio);
+          }
+          for (const [canvas, room] of pictures) {
+            assertFills(await fitOf(page, canvas, room), `${canvas} at a ratio of ${ratio}`);
+          }
+        }
+      } finally {
+        await page.close();
+      }
+    } finally {
+      await engine.close();
+    }
+  });
 
 test('the touch row under the thumb: key sizes, Esc far from Enter, Break asks twice', async () => {
   for (const room of kRooms.filter((r) => r.touch)) {

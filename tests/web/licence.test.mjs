@@ -3,11 +3,11 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
-
-const root = new URL('../../', import.meta.url);
+import { join } from 'node:path';
+import { pagePath, sourceDir } from './support.mjs';
 
 test('the page carries the licence whole', () => {
-  const licence = readFileSync(new URL('LICENSE', root), 'utf8').trim();
-  const page = readFileSync(new URL('build-web/bandgap.html', root), 'utf8');
-  assert.ok(page.includes(licence), 'LICENSE is not in build-web/bandgap.html');
+  const licence = readFileSync(join(sourceDir, 'LICENSE'), 'utf8').trim();
+  const page = readFileSync(pagePath, 'utf8');
+  assert.ok(page.includes(licence), `LICENSE is not in ${pagePath}`);
 });

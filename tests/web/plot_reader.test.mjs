@@ -53,7 +53,6 @@ async function copyMismatches(page, onScreen) {
   return wrong;
 }
 
-// Where the centre of PC pixel (x, y) of the copy is on the page.
 // Where PC pixel (x, y) of the copy is on the page, once the copy has
 // settled: a layout that is still changing (the keys giving way to the
 // copy, the screen fitted again) would move the point under the pointer.

@@ -157,7 +157,6 @@ export async function roadFromPlot(page, between = async () => {},
     ['sure1', 'Y', [6, '  Введите значение ln2']],
     ['ln2', '7.8\n', [8, '  Введите значение 1/T2']],
     ['1/T2', '0.0033\n', [12, eg]],
-    // The second confirmation, answered with the same key as the first.
     ['result', 'Escape', [1, kRepeatQuestion]],
   ];
   for (const [name, keys, [row, text]] of steps) {
@@ -165,6 +164,7 @@ export async function roadFromPlot(page, between = async () => {},
     await between(name);
     if (keys.endsWith('\n')) await typeLine(page, keys.slice(0, -1));
     else await press(page, keys);
+    // The second confirmation, answered with the same key as the first.
     if (name === '1/T2') await press(page, 'y');
     if (text === null) {
       await waitFor(page, (r) => window.bandgapTest.rows[r - 1]

@@ -12,8 +12,7 @@
 
   let wakeUp = null;
   let timer = 0;
-  let scale = 1;
-  let shown = null;
+  let shown = null;  // how the canvas fits its room, from bandgapSharpFit
   let waits = 0;
   let firstPromptMs = null;
   let exitCode = null;
@@ -32,7 +31,6 @@
     canvas.style.height = fit.height + 'px';
     canvas.style.left = fit.left + 'px';
     canvas.style.top = fit.top + 'px';
-    scale = fit.factor;
     shown = fit;
   }
   const paint = BandgapSharpPainter(canvas);
@@ -269,21 +267,11 @@
     focusTypingUnlessTouched();
   });
 
-  // The room changes with the window, the rotation, the browser's zoom, the
-  // touch row or a button appearing: the canvas is fitted and painted
-  // again.
-  function roomChanged() {
+  // A change of the room: the canvas is fitted and painted again.
+  bandgapWatchRoom(screen, function () {
     layoutScreen();
     if (picture) paint(picture, shown);
-  }
-  new ResizeObserver(roomChanged).observe(screen);
-  addEventListener('resize', roomChanged);
-  // The zoom and a move to another display change the density, sometimes
-  // without any change of the room in CSS pixels.
-  (function watchDensity() {
-    matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)')
-      .addEventListener('change', function () { roomChanged(); watchDensity(); }, { once: true });
-  })();
+  });
   layoutScreen();
   if (!matchMedia('(hover: none) and (pointer: coarse)').matches) {
     typing.focus({ preventScroll: true });
@@ -303,7 +291,7 @@
       get exitCode() { return exitCode; },
       get unsavedRecord() { return recordWrites !== savedWrites; },
       // The whole factor at or above the device pixels per PC pixel.
-      get scale() { return scale; },
+      get scale() { return shown.factor; },
       get livePending() { return Module['bandgapA11y'].pending(); },
       // How the canvas fits its room: device pixels per PC pixel, whether
       // that lies between whole numbers (edges blended), the whole factor

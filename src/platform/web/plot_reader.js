@@ -30,21 +30,6 @@
   const crossY = figure.querySelector('.plot-cross-y');
   const readout = figure.querySelector('.plot-readout');
   const pinList = figure.querySelector('.plot-pins');
-  const style = document.createElement('style');
-  style.textContent =
-    '#plot-copy { margin: 0; min-width: 0; min-height: 0; flex-direction: column; }' +
-    '#plot-copy .plot-copy-box { position: relative; flex: 1 1 0; min-height: 60px; overflow: hidden; }' +
-    '#plot-copy canvas { position: absolute; image-rendering: pixelated;' +
-    ' image-rendering: crisp-edges; touch-action: none; cursor: crosshair; }' +
-    '#plot-copy .plot-cross { position: absolute; background: rgba(255, 255, 85, 0.75);' +
-    ' pointer-events: none; }' +
-    '#plot-copy .plot-readout, #plot-copy .plot-pins { margin: 0; padding: 0 8px;' +
-    ' color: #ddd; font-variant-numeric: tabular-nums; }' +
-    '#plot-copy .plot-pins { list-style: none; min-height: 40px; user-select: text;' +
-    ' -webkit-user-select: text; }' +
-    '#plot-copy .plot-pin { position: absolute; width: 7px; height: 7px; margin: -4px 0 0 -4px;' +
-    ' border: 1px solid #ff5; border-radius: 50%; pointer-events: none; }';
-  document.head.appendChild(style);
 
   // The plot's 640 x 480 pixels as shown (RGBA), or null while none is kept.
   let picture = null;
@@ -86,7 +71,7 @@
     paint(picture, fit);
     showPins();
   }
-  new ResizeObserver(layout).observe(box);
+  bandgapWatchRoom(box, layout);
 
   // The PC pixel under a pointer event, or null off the picture.
   function pixelOf(e) {

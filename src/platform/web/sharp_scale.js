@@ -17,12 +17,6 @@ var bandgapSharpFit = (function () {
   // filling the box: the exact picture is worth those few pixels.
   const kWholeFills = 0.97;
 
-  // `box` is the room's client rectangle (CSS px), `ratio` the device pixel
-  // ratio, `alignY` where the picture sits from the top (0) to the bottom
-  // (1); it is centred across. Returns the device pixels per PC pixel,
-  // whether that lies between whole numbers (smooth) and the whole factor
-  // at or above it, the picture's size in device pixels, and its CSS size
-  // and place in the box, on whole device pixels of the page.
   // The fewest device pixels that make a length the engines lay out
   // exactly: CSS lengths are kept in 1/64 px (chromium, WebKit) or 1/60 px
   // (Firefox), so a length must be a whole number of quarter CSS px. A
@@ -38,6 +32,12 @@ var bandgapSharpFit = (function () {
 
   function quarters(v) { return Math.round(v * 4) / 4; }
 
+  // `box` is the room's client rectangle (CSS px), `ratio` the device pixel
+  // ratio, `alignY` where the picture sits from the top (0) to the bottom
+  // (1); it is centred across. Returns the device pixels per PC pixel,
+  // whether that lies between whole numbers (smooth) and the whole factor
+  // at or above it, the picture's size in device pixels, and its CSS size
+  // and place in the box, on whole device pixels of the page.
   return function (box, ratio, alignY) {
     const step = exactStep(ratio);
     const down = function (v) { return Math.floor(v / step + 1e-6) * step; };
@@ -74,6 +74,19 @@ var bandgapSharpFit = (function () {
     };
   };
 })();
+
+// Calls `changed` whenever `room` may want its picture fitted again: a new
+// size (the window, the rotation, the browser's zoom, a row or a button
+// appearing) or a new density (the zoom, a move to another display), which
+// can come without any change of the room in CSS pixels.
+function bandgapWatchRoom(room, changed) {
+  new ResizeObserver(function () { changed(); }).observe(room);
+  addEventListener('resize', function () { changed(); });
+  (function watchDensity() {
+    matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)')
+      .addEventListener('change', function () { changed(); watchDensity(); }, { once: true });
+  })();
+}
 
 // Paints 640 x 480 RGBA pictures into `canvas` as `fit` (from
 // bandgapSharpFit) places them. Only the device rows whose PC rows changed
