@@ -18,8 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   // The first byte: whether replies to queries are awaited at the start.
   if (size > 0) decoder.setAwaitingReplies((data[i++] & 1U) != 0);
   while (i < size) {
-    // Each piece: a control byte (its length, and whether the timeout runs
-    // out after it), then the bytes of the piece.
+    // Each piece: a control byte (its length, whether the timeout runs out
+    // after it, and whether a Ctrl-Break is taken first and the replies
+    // looked at), then the bytes of the piece.
     const std::uint8_t control = data[i++];
     const std::size_t length = std::min<std::size_t>(control & 0x3FU, size - i);
     const std::string_view piece(reinterpret_cast<const char*>(data + i),
@@ -34,8 +35,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     if ((control & 0x80U) != 0 && decoder.breakFirst()) {
       decoder.takeKey();
     }
-    // The replies kept between two looks are bounded.
-    if (decoder.takeReplies().size() > 64) __builtin_trap();
+    // The replies kept between two looks are bounded (KeyDecoder keeps 64).
+    // They are looked at only where a piece says so, so that they pile up
+    // over many pieces: one piece of 63 bytes is too short to hold 64.
+    if ((control & 0x80U) != 0 && decoder.takeReplies().size() > 64) {
+      __builtin_trap();
+    }
     while (const auto key = decoder.takeKey()) {
       if (key->kind == KeyEvent::Kind::Character && key->code == 27 &&
           !sawEscByte) {

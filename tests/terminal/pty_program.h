@@ -90,12 +90,13 @@ class PtyProgram : public ProgramScreen {
 
   // Writes all of `bytes` as a terminal hands over a paste, reading what
   // the program writes meanwhile so that it never waits on its output.
+  // Gives up at once when the program has closed the terminal.
   bool send(std::string_view bytes, int seconds = 30) {
     const auto end = Clock::now() + std::chrono::seconds(seconds);
     while (!bytes.empty() && Clock::now() < end) {
       const ssize_t n = write(master_, bytes.data(), bytes.size());
       if (n > 0) bytes.remove_prefix(static_cast<std::size_t>(n));
-      if (!bytes.empty()) pump(5, POLLOUT);
+      if (!bytes.empty() && !pump(5, POLLOUT)) break;
     }
     return bytes.empty();
   }

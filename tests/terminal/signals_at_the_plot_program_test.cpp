@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/terminal/graphics_kitty.h"
+#include "support/student.h"
 #include "terminal/pty_program.h"
 
 namespace {
@@ -24,17 +25,8 @@ const std::string kErasedInOwnColours = "\x1b[0m\x1b[H\x1b[2J";
 void WalkToThePicture(PtyProgram& p) {
   ASSERT_TRUE(p.waitFor(kPrompt)) << p.output();
   p.send("\x1b_Gi=31;OK\x1b\\\x1b[?62;22c");
-  std::size_t at = p.output().size();
-  p.send("5\r25 30\r");
-  ASSERT_TRUE(p.waitFor("продолжить", at));
-  at = p.output().size();
-  p.send("\x1b");
-  ASSERT_TRUE(p.waitFor("значение \"a\"", at));
-  at = p.output().size();
-  p.send("2.7\r1.2\r11.6\r");
-  ASSERT_TRUE(p.waitFor("графика", at));
-  at = p.output().size();
-  p.send("\x1b");
+  const std::size_t at = p.output().size();
+  ASSERT_TRUE(FollowWalk(p, student::ToThePlot("5", 2)));
   ASSERT_TRUE(p.waitFor(kPicture, at)) << p.output().substr(at);
 }
 

@@ -23,7 +23,8 @@ termios g_emergencyModes{};
 const char* g_emergencyReset = nullptr;
 
 // Every signal whose default action ends the process and that comes from
-// outside it (faults of the program itself are left to their defaults).
+// outside it (the program's own faults are kFaultSignals), but SIGXFSZ,
+// which the programs ignore.
 constexpr int kFixedEndingSignals[] = {
     SIGHUP,    SIGINT,  SIGQUIT,   SIGPIPE, SIGALRM, SIGTERM, SIGUSR1,
     SIGUSR2,   SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,

@@ -6,11 +6,13 @@
 // signal and write a byte into a pipe, which the key wait polls with the
 // terminal.
 //
-// Ending signals are all those whose default action ends the process
+// Ending signals are those whose default action ends the process
 // (SIGHUP, SIGINT, SIGTERM, SIGQUIT, SIGPIPE, SIGALRM, the user, timer,
-// limit and real-time signals): they end the program the normal way,
-// through the terminal's restore. Their handlers do not restart system
+// CPU-time limit and real-time signals): they end the program the normal
+// way, through the terminal's restore. Their handlers do not restart system
 // calls, so a write to a terminal that has stopped reading gives up.
+// SIGXFSZ is none of them: the programs ignore it (ProgramStart), so that a
+// write past the file-size limit fails as any other.
 // SIGTSTP, SIGTTIN and SIGTTOU ask the program to hand the terminal back and
 // stop; SIGCONT to take it again. SIGWINCH is a resize. The signals of the
 // program's own faults (SIGSEGV, SIGABRT, ...) restore the terminal at once
