@@ -61,6 +61,15 @@ void ExpectSaneTerminal(Tmux& t) {
   EXPECT_EQ(t.format("#{cursor_flag}"), "1");
 }
 
+// The walk to the repeat question ends with the keys that answer "no" to
+// the evaluation; the question's two lines come after them.
+bool WaitForTheRepeatQuestion(Tmux& t) {
+  return t.waitFor([](const std::string& s) {
+    return s.find(kRepeat) != std::string::npos &&
+           s.find(kExitLine) != std::string::npos;
+  });
+}
+
 // A label of the plot's x scale: only the picture has it.
 const std::string kPlotLabel = "0.00288";
 
@@ -83,6 +92,7 @@ TEST(TerminalProgram, PromptErrorRetryAndEscEnds) {
   EXPECT_EQ(t.row(3), "");
 
   ASSERT_TRUE(FollowWalk(t, student::ToTheRepeatQuestion("5", 2)));
+  ASSERT_TRUE(WaitForTheRepeatQuestion(t)) << t.screen();
   EXPECT_EQ(t.row(1), kRepeat);
   EXPECT_EQ(t.row(3), kExitLine);
   const std::string coloured = t.colouredScreen();
@@ -517,6 +527,7 @@ TEST(TerminalProgram, AFullDiskLeavesTheExerciseAloneAndIsReportedAfterIt) {
   Tmux t(80, 25, "unshare -rm sh -c " + Quote(setup));
   ASSERT_TRUE(t.waitForText(kPrompt)) << t.screen();
   ASSERT_TRUE(FollowWalk(t, student::ToTheRepeatQuestion("5", 2)));
+  ASSERT_TRUE(WaitForTheRepeatQuestion(t)) << t.screen();
   EXPECT_EQ(t.row(1), kRepeat);
   t.keys("Escape");
   ASSERT_TRUE(t.waitForText("EXIT=0")) << t.screen();
