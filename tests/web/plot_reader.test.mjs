@@ -57,13 +57,18 @@ async function copyMismatches(page, onScreen) {
 // settled: a layout that is still changing (the keys giving way to the
 // copy, the screen fitted again) would move the point under the pointer.
 async function copyPoint(page, x, y) {
+  const box = await settledCopy(page);
+  return { x: box.x + (x + 0.5) * box.width / 640, y: box.y + (y + 0.5) * box.height / 480 };
+}
+
+// The copy's box on the page once it holds still for two frames.
+async function settledCopy(page) {
   await waitFor(page, (s) => new Promise((resolve) => {
     const before = JSON.stringify(document.querySelector(s).getBoundingClientRect());
     requestAnimationFrame(() => requestAnimationFrame(() => resolve(
       before === JSON.stringify(document.querySelector(s).getBoundingClientRect()))));
   }), kCopy);
-  const box = await page.locator(kCopy).boundingBox();
-  return { x: box.x + (x + 0.5) * box.width / 640, y: box.y + (y + 0.5) * box.height / 480 };
+  return page.locator(kCopy).boundingBox();
 }
 
 function readout(text) {
@@ -142,10 +147,13 @@ test('a finger pins a point, upright and sideways', async () => {
     }
     await waitFor(page, (s) => document.querySelector(s)?.getBoundingClientRect().width > 0, kCopy);
     const at = await copyPoint(page, kEnds[1].x, kEnds[1].y);
+    const placed = await settledCopy(page);
     await page.touchscreen.tap(at.x, at.y);
     await waitFor(page, () => document.querySelectorAll('#plot-copy .plot-pins li').length === 1);
     const pin = await page.locator('#plot-copy .plot-pins li').textContent();
     assert.equal(pin, 'Точка 1: 1/T = 0.002833 1/K, ln G = 9.67');
+    // The readout's values in place of its hint moved the copy nowhere.
+    assert.deepEqual(await settledCopy(page), placed);
     // The finger raised no keyboard and went nowhere else.
     assert.notEqual(await page.evaluate(() => document.activeElement.id), 'typing');
     assert.equal(await page.evaluate(() => window.bandgapTest.graphics), true);

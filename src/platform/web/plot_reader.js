@@ -21,14 +21,16 @@
     'от 1/T: наведите указатель или коснитесь, чтобы прочитать координаты точки"></canvas>' +
     '<div class="plot-cross plot-cross-x" hidden></div>' +
     '<div class="plot-cross plot-cross-y" hidden></div></div>' +
-    '<p class="plot-readout">Наведите указатель на график; щелчок или касание ' +
-    'отмечает точку.</p>' +
+    '<p class="plot-readout"><span class="plot-readout-hint">Наведите указатель на ' +
+    'график; щелчок или касание отмечает точку.</span>' +
+    '<span class="plot-readout-values"></span></p>' +
     '<ol class="plot-pins" aria-live="polite"></ol>';
   const box = figure.querySelector('.plot-copy-box');
   const image = figure.querySelector('canvas');
   const crossX = figure.querySelector('.plot-cross-x');
   const crossY = figure.querySelector('.plot-cross-y');
   const readout = figure.querySelector('.plot-readout');
+  const readoutValues = figure.querySelector('.plot-readout-values');
   const pinList = figure.querySelector('.plot-pins');
 
   // The plot's 640 x 480 pixels as shown (RGBA), or null while none is kept.
@@ -96,7 +98,14 @@
       Math.round(at.left - 0.5) + 'px;width:1px';
     crossX.hidden = false;
     crossY.hidden = false;
-    readout.textContent = describe(valuesAt(p.x, p.y));
+    showValues(describe(valuesAt(p.x, p.y)));
+  }
+  // The values take the hint's place, in the room the hint holds: a
+  // readout that grew or shrank would move the copy under the finger
+  // between its touch and its lift.
+  function showValues(text) {
+    readoutValues.textContent = text;
+    readout.classList.toggle('with-values', text !== '');
   }
   function hideCross() {
     crossX.hidden = true;
@@ -158,6 +167,7 @@
     pins = [];
     showPins();
     hideCross();
+    showValues('');
     document.body.classList.remove('with-copy', 'copy-open');
     toggle.textContent = 'График';
     toggle.setAttribute('aria-pressed', 'false');
