@@ -11,7 +11,7 @@ int RunProgram(KeySource& keys, TextPresenter& text, SurfacePresenter& graphics,
   try {
     TextConsole console(keys, text);
     NumberEntry entry(console);
-    GraphSurface surface(console, graphics);
+    GraphSurface surface(console, graphics, words.plot.notOpen);
     RunIo io{console, entry, surface, recorder, words};
     MainLoop(io);
   } catch (const ProgramExit& exit) {

@@ -18,14 +18,14 @@ void MeasurementRun(RunIo& io, RealValue current) {
   DeriveQuantities(series, n, current, dimensions);
   const std::vector<TableRowText> rows = TableRows(series, n);
   io.recorder.tableShown(rows);
-  ShowResultsTable(io.console, rows);
+  ShowResultsTable(io.console, io.words.table, rows);
 
   std::vector<PlotPoint> points;
   points.reserve(static_cast<std::size_t>(n));
   for (int j = 1; j <= n; ++j) {
     points.push_back({series.invT[j].value(), series.lnG[j].value()});
   }
-  ShowLnGPlot(io.surface, io.console, points,
+  ShowLnGPlot(io.surface, io.console, io.words.plot, points,
               [&] { io.recorder.plotShown(io.surface.pixels()); });
 
   BandGapEvaluation(io);

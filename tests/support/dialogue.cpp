@@ -69,7 +69,9 @@ Dialogue& Dialogue::follow(const student::Walk& walk) {
   return *this;
 }
 
-int Dialogue::run() { return RunProgram(*this, *this, *this); }
+int Dialogue::run(const Words& words) {
+  return RunProgram(*this, *this, *this, NoRecord(), words);
+}
 
 Dialogue::View Dialogue::view() const {
   View v;

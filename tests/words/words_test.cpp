@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "console/cp866.h"
@@ -45,7 +46,9 @@ TEST(Words, EveryTextHasItsCodesAndFitsItsRow) {
       EXPECT_FALSE(text.empty()) << name;
       const std::string encoded = cp866::FromUtf8(text);
       EXPECT_EQ(encoded.size(), Characters(text)) << name;
-      EXPECT_EQ(encoded.find('?'), text.find('?')) << name << ": " << text;
+      EXPECT_EQ(std::count(encoded.begin(), encoded.end(), '?'),
+                std::count(text.begin(), text.end(), '?'))
+          << name << ": " << text;
     });
     ForEachPlacedText(words, [&](std::string_view name, const PlacedText& t) {
       EXPECT_LE(t.column - 1 + static_cast<int>(Characters(t.text)), 80)
