@@ -6,13 +6,15 @@
 #include <string_view>
 
 #include "run/run_recorder.h"
+#include "words/words.h"
 
 class DirectorySink;
 class LabRecord;
 
 // What a main settles before its frontend touches the terminal or the
-// display: the command line (--help, --version, mistakes), then the record
-// folder (--record DIR, or BANDGAP_RECORD), made and checked.
+// display: the command line (--help, --version, mistakes), the language
+// (--lang, or BANDGAP_LANG), then the record folder (--record DIR, or
+// BANDGAP_RECORD), made and checked.
 class ProgramStart {
  public:
   ProgramStart(std::string_view program, int argc, const char* const* argv);
@@ -29,6 +31,9 @@ class ProgramStart {
   // the reason written, when it cannot be written to: exit code 2.
   bool openRecord();
 
+  // The words of the language asked for: Russian unless told.
+  const Words& words() const;
+
   // Where the runs go: the record, or nothing.
   RunRecorder& recorder();
   // Once the frontend has put everything back: what the record could not
@@ -38,6 +43,7 @@ class ProgramStart {
  private:
   std::string program_;
   std::optional<int> exitCode_;
+  Language language_ = kDefaultLanguage;
   std::string recordFolder_;
   std::unique_ptr<DirectorySink> sink_;
   std::unique_ptr<LabRecord> record_;

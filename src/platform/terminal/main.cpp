@@ -58,7 +58,8 @@ int main(int argc, char** argv) {
   }
   int code = kInternalError;
   try {
-    code = RunProgram(frontend, frontend, frontend, start.recorder());
+    code = RunProgram(frontend, frontend, frontend, start.recorder(),
+                      start.words());
   } catch (const std::exception& e) {
     // The terminal first, so that the message lands below the last screen.
     frontend.shutdown();

@@ -44,7 +44,8 @@ int Run(ProgramStart& start) {
                "cannot open a window: " + frontend.error());
       return kCannotRunHere;
     }
-    code = RunProgram(frontend, frontend, frontend, start.recorder());
+    code = RunProgram(frontend, frontend, frontend, start.recorder(),
+                      start.words());
     finalText = FinalScreenText(frontend.lastText());
   }  // the window closes here, before the report
   // The window is gone with what it showed; whoever started the program
