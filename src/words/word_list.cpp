@@ -1,53 +1,60 @@
 #include "words/word_list.h"
 
-void ForEachPlacedText(const Words& words, const PlacedTextVisitor& f) {
-  f("mainLoop.currentPrompt", words.mainLoop.currentPrompt);
-  const TemperatureWords& t = words.temperatures;
-  f("temperatures.prompt", t.prompt);
-  f("temperatures.thisReading", t.thisReading);
-  f("temperatures.previousReading", t.previousReading);
-  f("temperatures.currentUnit", t.currentUnit);
-  f("temperatures.voltageUnit", t.voltageUnit);
-  f("temperatures.temperatureUnit", t.temperatureUnit);
-  f("temperatures.previousTemperatureUnit", t.previousTemperatureUnit);
-  f("temperatures.previousVoltageUnit", t.previousVoltageUnit);
-  f("temperatures.mustType", t.mustType);
-  f("temperatures.pressEnterAndType", t.pressEnterAndType);
-  f("temperatures.goOnQuestion", t.goOnQuestion);
-  f("temperatures.goOnKeys", t.goOnKeys);
-  f("temperatures.seriesDone", t.seriesDone);
-  f("dimensions.promptA", words.dimensions.promptA);
-  f("dimensions.promptB", words.dimensions.promptB);
-  f("dimensions.promptL", words.dimensions.promptL);
-  f("table.formula", words.table.formula);
-  f("table.toPlot", words.table.toPlot);
-  f("bandGap.question", words.bandGap.question);
-}
+void ForEachText(const Words& words, const TextVisitor& visit) {
+  const auto placed = [&](std::string_view name, const PlacedText& text) {
+    visit(name, text);
+  };
+  const auto loose = [&](std::string_view name, Text text) {
+    visit(name, {0, 0, text});
+  };
+  const MainLoopWords& m = words.mainLoop;
+  placed("mainLoop.currentPrompt", m.currentPrompt);
+  loose("mainLoop.anotherRun", m.anotherRun);
+  loose("mainLoop.leave", m.leave);
 
-void ForEachText(const Words& words, const TextVisitor& f) {
-  ForEachPlacedText(words, [&](std::string_view name, const PlacedText& t) {
-    f(name, t.text);
-  });
-  f("mainLoop.anotherRun", words.mainLoop.anotherRun);
-  f("mainLoop.leave", words.mainLoop.leave);
-  f("entryError.first", words.entryError.first);
-  f("entryError.second", words.entryError.second);
-  f("table.heading", words.table.heading);
+  loose("entryError.first", words.entryError.first);
+  loose("entryError.second", words.entryError.second);
+
+  const TemperatureWords& t = words.temperatures;
+  placed("temperatures.prompt", t.prompt);
+  placed("temperatures.thisReading", t.thisReading);
+  placed("temperatures.previousReading", t.previousReading);
+  placed("temperatures.currentUnit", t.currentUnit);
+  placed("temperatures.voltageUnit", t.voltageUnit);
+  placed("temperatures.temperatureUnit", t.temperatureUnit);
+  placed("temperatures.previousTemperatureUnit", t.previousTemperatureUnit);
+  placed("temperatures.previousVoltageUnit", t.previousVoltageUnit);
+  placed("temperatures.mustType", t.mustType);
+  placed("temperatures.pressEnterAndType", t.pressEnterAndType);
+  placed("temperatures.goOnQuestion", t.goOnQuestion);
+  placed("temperatures.goOnKeys", t.goOnKeys);
+  placed("temperatures.seriesDone", t.seriesDone);
+
+  placed("dimensions.promptA", words.dimensions.promptA);
+  placed("dimensions.promptB", words.dimensions.promptB);
+  placed("dimensions.promptL", words.dimensions.promptL);
+
+  loose("table.heading", words.table.heading);
+  placed("table.formula", words.table.formula);
+  placed("table.toPlot", words.table.toPlot);
+
   const PlotWords& p = words.plot;
-  f("plot.lnGAxis", p.lnGAxis);
-  f("plot.invTAxis", p.invTAxis);
-  f("plot.toEvaluation", p.toEvaluation);
-  f("plot.cannotOpen", p.cannotOpen);
-  f("plot.notOpen", p.notOpen);
+  loose("plot.lnGAxis", p.lnGAxis);
+  loose("plot.invTAxis", p.invTAxis);
+  loose("plot.toEvaluation", p.toEvaluation);
+  loose("plot.cannotOpen", p.cannotOpen);
+  loose("plot.notOpen", p.notOpen);
+
   const BandGapWords& b = words.bandGap;
-  f("bandGap.wrongKey", b.wrongKey);
-  f("bandGap.ln1Prompt", b.ln1Prompt);
-  f("bandGap.invT1Prompt", b.invT1Prompt);
-  f("bandGap.ln2Prompt", b.ln2Prompt);
-  f("bandGap.invT2Prompt", b.invT2Prompt);
-  f("bandGap.confirm", b.confirm);
-  f("bandGap.formula", b.formula);
-  f("bandGap.result", b.result);
-  f("bandGap.resultUnit", b.resultUnit);
-  f("bandGap.toContinue", b.toContinue);
+  placed("bandGap.question", b.question);
+  loose("bandGap.wrongKey", b.wrongKey);
+  loose("bandGap.ln1Prompt", b.ln1Prompt);
+  loose("bandGap.invT1Prompt", b.invT1Prompt);
+  loose("bandGap.ln2Prompt", b.ln2Prompt);
+  loose("bandGap.invT2Prompt", b.invT2Prompt);
+  loose("bandGap.confirm", b.confirm);
+  loose("bandGap.formula", b.formula);
+  loose("bandGap.result", b.result);
+  loose("bandGap.resultUnit", b.resultUnit);
+  loose("bandGap.toContinue", b.toContinue);
 }

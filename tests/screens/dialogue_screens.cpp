@@ -1,7 +1,7 @@
-// Prints every screen that a set of scripted runs shows, one key at a time:
-// the text rows with their colours and cursor, and a digest of the
-// graphics pixels. Two builds of the program (long double and the software
-// extended type, or two processors) must print the same bytes.
+// Prints every screen that a set of scripted runs shows in every language,
+// one key at a time: the text rows with their colours and cursor, and a
+// digest of the graphics pixels. Two builds of the program (long double and the
+// software extended type, or two processors) must print the same bytes.
 
 #include <cstdint>
 #include <cstdio>
@@ -10,6 +10,7 @@
 
 #include "support/dialogue.h"
 #include "support/student.h"
+#include "words/words.h"
 
 namespace {
 
@@ -54,6 +55,22 @@ void Record(std::string& out, const Dialogue::View& v) {
          std::to_string(v.cursorRow()) + "\n";
 }
 
+// Every screen of `road` in `words`, then its exit code.
+void Walk(std::string& out, const Road& road, const Words& words) {
+  Dialogue d;
+  d.setGraphicsResult(road.graphicsResult);
+  const std::string keys = road.current + "\r" +
+                           student::Keys(student::Series(road.readings)) +
+                           road.dimensions + road.rest;
+  for (const char c : keys) {
+    d.expect([&out](const Dialogue::View& v) {
+       Record(out, v);
+     }).key(static_cast<std::uint8_t>(c));
+  }
+  const int code = d.run(words);
+  out += "exit " + std::to_string(code) + "\n";
+}
+
 }  // namespace
 
 int main() {
@@ -75,20 +92,17 @@ int main() {
       {"graphics that cannot be opened", "5", 2, nominal, "\x1b", 1},
   };
   std::string out;
-  for (const Road& road : roads) {
-    out += "== " + road.name + "\n";
-    Dialogue d;
-    d.setGraphicsResult(road.graphicsResult);
-    const std::string keys = road.current + "\r" +
-                             student::Keys(student::Series(road.readings)) +
-                             road.dimensions + road.rest;
-    for (const char c : keys) {
-      d.expect([&out](const Dialogue::View& v) {
-         Record(out, v);
-       }).key(static_cast<std::uint8_t>(c));
+  // Russian first, as the screens have always been printed; then the same
+  // keys in every other language.
+  for (const Language language : kLanguages) {
+    for (const Road& road : roads) {
+      out += "== " + road.name;
+      if (language != kDefaultLanguage) {
+        out += " (" + std::string(LanguageCode(language)) + ")";
+      }
+      out += "\n";
+      Walk(out, road, WordsFor(language));
     }
-    const int code = d.run();
-    out += "exit " + std::to_string(code) + "\n";
   }
   std::fwrite(out.data(), 1, out.size(), stdout);
   return 0;

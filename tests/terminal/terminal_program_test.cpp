@@ -396,8 +396,8 @@ TEST(TerminalProgram, CommandLineIsAnsweredBeforeTheTerminalIsTouched) {
     const char* output;  // the whole output, or its start for the help
     bool whole;
   } cases[] = {
-      {"--help", 0, "Usage: bandgap [--record DIR]\n", false},
-      {"-h", 0, "Usage: bandgap [--record DIR]\n", false},
+      {"--help", 0, "Usage: bandgap [--record DIR] [--lang ru|en]\n", false},
+      {"-h", 0, "Usage: bandgap [--record DIR] [--lang ru|en]\n", false},
       {"--bogus", 2,
        "bandgap: unknown option '--bogus'; see 'bandgap --help'\n", true},
       {"--record", 2,
@@ -406,6 +406,10 @@ TEST(TerminalProgram, CommandLineIsAnsweredBeforeTheTerminalIsTouched) {
        true},
       {"results", 2,
        "bandgap: unexpected argument 'results'; see 'bandgap --help'\n", true},
+      {"--lang de", 2,
+       "bandgap: unknown language 'de' for --lang (ru or en); see 'bandgap "
+       "--help'\n",
+       true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments);
