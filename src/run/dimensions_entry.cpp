@@ -1,5 +1,7 @@
 #include "run/dimensions_entry.h"
 
+#include <string_view>
+
 #include "number/extended.h"
 #include "run/entry_error_message.h"
 #include "run/screen_words.h"
@@ -7,6 +9,7 @@
 namespace {
 
 struct Dimension {
+  std::string_view name;
   Extended nominal;  // mm
   PlacedText DimensionWords::*prompt;
 };
@@ -14,9 +17,9 @@ struct Dimension {
 // The sample the exercise is built around, as the lab sheet gives it.
 struct NominalGeometry {
   static constexpr Extended kTolerance = 0.01L;  // mm
-  static constexpr Dimension kA{2.7L, &DimensionWords::promptA};
-  static constexpr Dimension kB{1.2L, &DimensionWords::promptB};
-  static constexpr Dimension kL{11.6L, &DimensionWords::promptL};
+  static constexpr Dimension kA{"a", 2.7L, &DimensionWords::promptA};
+  static constexpr Dimension kB{"b", 1.2L, &DimensionWords::promptB};
+  static constexpr Dimension kL{"l", 11.6L, &DimensionWords::promptL};
 };
 
 RealValue EnterDimension(RunIo& io, const Dimension& d) {
@@ -24,6 +27,12 @@ RealValue EnterDimension(RunIo& io, const Dimension& d) {
   const DimensionWords& w = io.words.dimensions;
   const PlacedText& prompt = w.*d.prompt;
   const int echoRow = prompt.row + 1;
+  ExerciseState asked;
+  asked.phase = ExerciseState::Phase::Dimension;
+  asked.quantity = d.name;
+  asked.expected = RealValue::store(d.nominal);
+  asked.tolerance = RealValue::store(NominalGeometry::kTolerance);
+  io.state.enter(asked);
   for (;;) {
     c.blankRun(1, echoRow, 17);
     c.blankRun(prompt.column, prompt.row, w.promptRoom);
@@ -35,6 +44,11 @@ RealValue EnterDimension(RunIo& io, const Dimension& d) {
     const Extended deviation = Abs(x.value() - d.nominal);
     const std::int16_t status = io.entry.takeStatus();
     if (deviation > NominalGeometry::kTolerance || status != 0) {
+      if (status != 0) {
+        io.state.refuseWord(io.entry.lastWord());
+      } else {
+        io.state.refuse(ExerciseState::Refusal::OffTolerance);
+      }
       c.blankRun(prompt.column, prompt.row, 13);
       c.blankRun(1, echoRow, 32);
       ShowEntryErrorMessage(c, io.words.entryError, prompt.column, prompt.row,

@@ -3,6 +3,7 @@
 #include "words/band_gap_words.h"
 #include "words/dimension_words.h"
 #include "words/entry_error_words.h"
+#include "words/guide_words.h"
 #include "words/language.h"
 #include "words/main_loop_words.h"
 #include "words/plot_words.h"
@@ -25,6 +26,7 @@ struct Words {
   TableWords table;
   PlotWords plot;
   BandGapWords bandGap;
+  GuideWords guide;
 };
 
 const Words& WordsFor(Language language);

@@ -70,12 +70,13 @@ Dialogue& Dialogue::follow(const student::Walk& walk) {
 }
 
 int Dialogue::run(const Words& words) {
-  return RunProgram(*this, *this, *this, NoRecord(), words);
+  return RunProgram(*this, *this, *this, NoRecord(), words, *this);
 }
 
 Dialogue::View Dialogue::view() const {
   View v;
   v.text = &lastText_;
+  v.state = &lastState_;
   if (graphicsShown_) {
     v.pixels = &lastPixels_;
     v.texts = &lastTexts_;
@@ -108,3 +109,5 @@ void Dialogue::presentSurface(const Framebuffer& pixels,
 }
 
 void Dialogue::leaveGraphics() { graphicsShown_ = false; }
+
+void Dialogue::presentState(const ExerciseState& state) { lastState_ = state; }

@@ -96,7 +96,10 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& arguments,
       if (!chooseLanguage(code)) {
         return refuse(kUnknownLanguageRu, kUnknownLanguageEn, code);
       }
-    } else if (a.substr(0, 7) == "--help=" || a.substr(0, 10) == "--version=") {
+    } else if (a == "--no-guide") {
+      line.guide = false;
+    } else if (a.substr(0, 7) == "--help=" || a.substr(0, 10) == "--version=" ||
+               a.substr(0, 11) == "--no-guide=") {
       return refuse(kNoValueRu, kNoValueEn, a.substr(0, a.find('=')));
     } else {
       return refuse(kUnknownRu, kUnknownEn, a);
@@ -131,6 +134,13 @@ bool LocaleIsRussian(const char* lcAll, const char* lcMessages,
   return false;
 }
 
+bool GuideWanted(const CommandLine& line, const char* environment) {
+  if (!line.guide) return false;
+  if (environment == nullptr) return true;
+  const std::string_view value(environment);
+  return value != "0" && value != "off" && value != "no";
+}
+
 std::string VersionText(std::string_view program) {
   return std::string(program) + " " + kBandgapVersion +
          "\nCopyright (c) 2026 the bandgap developers; MIT licence (LICENSE, "
@@ -141,7 +151,8 @@ std::string HelpText(std::string_view program, bool russian) {
   const bool window = program == "bandgap-window";
   const std::string p(program);
   if (russian) {
-    return "Использование: " + p + " [--record ПАПКА] [--lang ru|en]\n" +
+    return "Использование: " + p +
+           " [--record ПАПКА] [--lang ru|en] [--no-guide]\n" +
            (window ? "Лабораторная работа «ширина запрещенной зоны» в окне.\n"
                    : "Лабораторная работа «ширина запрещенной зоны» в этом "
                      "терминале.\n") +
@@ -153,13 +164,20 @@ std::string HelpText(std::string_view program, bool russian) {
            "                  и run-NNN.png (график); нет папки - она "
            "создается\n"
            "  --lang ЯЗЫК     язык упражнения: ru (русский, по умолчанию)\n"
-           "                  или en (английский)\n"
+           "                  или en (английский)\n" +
+           (window ? "  --no-guide      без подсказки в заголовке окна (что "
+                     "спрошено, почему\n"
+                     "                  число не принято)\n"
+                   : "  --no-guide      без подсказки под экраном или в "
+                     "заголовке (что спрошено,\n"
+                     "                  почему число не принято)\n") +
            "  -h, --help      показать эту справку и выйти\n"
            "      --version   показать версию и выйти\n"
            "\n"
            "Переменная окружения BANDGAP_RECORD задает папку, когда "
-           "--record нет,\n"
-           "BANDGAP_LANG - язык, когда нет --lang.\n"
+           "--record нет;\n"
+           "BANDGAP_LANG - язык, когда нет --lang;\n"
+           "BANDGAP_GUIDE=0 убирает подсказку, как --no-guide.\n"
            "\n"
            "Код выхода:\n"
            "  0      выход по Esc\n"
@@ -174,7 +192,7 @@ std::string HelpText(std::string_view program, bool russian) {
            "Подробнее: man " +
            p + " и README.\n";
   }
-  return "Usage: " + p + " [--record DIR] [--lang ru|en]\n" +
+  return "Usage: " + p + " [--record DIR] [--lang ru|en] [--no-guide]\n" +
          (window ? "The band-gap laboratory exercise in a desktop window.\n"
                  : "The band-gap laboratory exercise in this terminal.\n") +
          "\n"
@@ -186,13 +204,20 @@ std::string HelpText(std::string_view program, bool russian) {
          "                 plot); DIR is created when it does not exist\n"
          "  --lang LANG    the exercise's language: ru (Russian, the default) "
          "or\n"
-         "                 en (English)\n"
+         "                 en (English)\n" +
+         (window ? "  --no-guide     no guide in the window's title (what is "
+                   "asked, why a\n"
+                   "                 number was refused)\n"
+                 : "  --no-guide     no guide under the screen or in the "
+                   "title (what is asked,\n"
+                   "                 why a number was refused)\n") +
          "  -h, --help     show this help and exit\n"
          "      --version  show the version and exit\n"
          "\n"
          "The environment variable BANDGAP_RECORD names the folder when "
          "--record\n"
-         "is not given, BANDGAP_LANG the language when --lang is not.\n"
+         "is not given, BANDGAP_LANG the language when --lang is not;\n"
+         "BANDGAP_GUIDE=0 turns the guide off as --no-guide does.\n"
          "\n"
          "Exit status:\n"
          "  0      left with Esc\n"

@@ -8,7 +8,8 @@
 #include "words/language.h"
 
 // What the command line asks for:
-//   program [--record DIR] [--lang ru|en]   (also --record=DIR, --lang=en)
+//   program [--record DIR] [--lang ru|en] [--no-guide]
+//   (also --record=DIR, --lang=en)
 //   program -h | --help
 //   program --version
 struct CommandLine {
@@ -16,6 +17,7 @@ struct CommandLine {
   Action action = Action::Run;
   std::string recordFolder;          // empty: no --record given
   std::optional<Language> language;  // empty: no --lang given
+  bool guide = true;                 // false: --no-guide
   // For Refuse: the one line that says what is wrong, without the
   // program's name.
   std::string problem;
@@ -38,6 +40,10 @@ CommandLine WithLanguageFromEnvironment(CommandLine line, const char* value,
 // set) is a Russian one; each argument may be null.
 bool LocaleIsRussian(const char* lcAll, const char* lcMessages,
                      const char* lang);
+
+// Whether the guide beside the screen is wanted: the command line's word,
+// unless the environment's BANDGAP_GUIDE (null when unset) is 0, off or no.
+bool GuideWanted(const CommandLine& line, const char* environment);
 
 // --help and --version for `program` ("bandgap" or "bandgap-window").
 std::string HelpText(std::string_view program, bool russian);

@@ -45,6 +45,7 @@ ProgramStart::ProgramStart(std::string_view program, int argc,
       break;
   }
   language_ = line.language.value_or(kDefaultLanguage);
+  guide_ = GuideWanted(line, std::getenv("BANDGAP_GUIDE"));
   recordFolder_ = line.recordFolder;
   if (recordFolder_.empty()) {
     const char* fromEnvironment = std::getenv("BANDGAP_RECORD");

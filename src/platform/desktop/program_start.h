@@ -33,6 +33,8 @@ class ProgramStart {
 
   // The words of the language asked for: Russian unless told.
   const Words& words() const;
+  // Whether the guide beside the screen is shown (--no-guide, BANDGAP_GUIDE).
+  bool guide() const { return guide_; }
 
   // Where the runs go: the record, or nothing.
   RunRecorder& recorder();
@@ -45,6 +47,7 @@ class ProgramStart {
   std::optional<int> exitCode_;
   Language language_ = kDefaultLanguage;
   std::string recordFolder_;
+  bool guide_ = true;
   std::unique_ptr<DirectorySink> sink_;
   std::unique_ptr<LabRecord> record_;
 };
