@@ -627,3 +627,59 @@ test('the runtime is found two frames up, through the opener and the top window\
     /^Страница открыта во фрейме, но курс не найден.*no course was found/);
   await alone.close();
 });
+
+test('in a platform\'s frame of 714 x 666 and 1302 x 450: every screen whole in view; where it is small, a window of its own', async () => {
+  const context = await browser.newContext({ viewport: { width: 1366, height: 768 } });
+  // The canvas and the buttons inside the frame's viewport, nothing to
+  // scroll, the page's heading left to the platform.
+  const inView = (frame) => frame.evaluate(() => {
+    const inside = (box) => box.top >= 0 && box.left >= 0 && box.bottom <= innerHeight &&
+      box.right <= innerWidth;
+    const root = document.scrollingElement;
+    return inside(document.getElementById('canvas').getBoundingClientRect()) &&
+      inside(document.getElementById('actions').getBoundingClientRect()) &&
+      root.scrollHeight <= innerHeight && root.scrollWidth <= innerWidth &&
+      getComputedStyle(document.getElementById('about')).display === 'none';
+  });
+  for (const [size, small] of [['714x666', false], ['1302x450', true]]) {
+    const run = await openExercise(`runtime=scorm-again&size=${size}`, context);
+    const offered = () => run.frame.locator('#course-window').isVisible();
+    await road(run.page, run.frame, 5, {
+      at: async (step) => {
+        assert.ok(await inView(run.frame), `${size}: ${step}`);
+        assert.equal(await offered(), small, `${size}: ${step}`);
+        const fit = await run.frame.evaluate(() => window.bandgapTest.fit);
+        if (!small) assert.ok(fit.devicePerPcPixel >= 1, `${size}: ${step}: ${fit.devicePerPcPixel}`);
+        if (step === 'plot' && !small) {
+          // The copy waits behind its button: the screen keeps the frame.
+          assert.equal(await run.frame.locator('#plot-copy').isVisible(), false, size);
+          assert.equal(await run.frame.locator('#copy-toggle').isVisible(), true, size);
+        }
+      },
+    });
+    if (!small) {
+      await run.close();
+      continue;
+    }
+    // The exercise in a window of its own: the launch goes on there, on the
+    // same API, and ends when it is closed.
+    const [opened] = await Promise.all([context.waitForEvent('page'),
+      run.frame.locator('#course-window button').click()]);
+    await waitForRow(opened, 2, kCurrentPrompt);
+    assert.match(await run.frame.locator('#course-status').textContent(),
+      /^Работа продолжается в отдельном окне.*goes on in its own window/);
+    assert.equal(await offered(), false);
+    const reported = await run.page.evaluate(() => window.sets.filter(([e]) => e.endsWith('.id')).length);
+    await opened.locator('#canvas').click();
+    await typeLine(opened, '7');
+    await waitForRow(opened, 1, kTemperaturePrompt);
+    await waitFor(run.page, (n) => window.sets.some(([e, v]) => e === `cmi.interactions.${n}.id` &&
+      v === 's2_r1_I_mA'), reported);
+    assert.equal(await run.page.evaluate(() => window.initializes), 1);
+    await opened.close({ runBeforeUnload: true });
+    await waitFor(run.page, () => window.finishes.length === 1);
+    assert.deepEqual(run.errors, []);
+    await run.close();
+  }
+  await context.close();
+});
