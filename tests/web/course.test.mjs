@@ -18,7 +18,7 @@ import {
   downloadRecord, launchBrowser, pagePath, sourceDir, typeLine, waitFor, waitForRow,
 } from './support.mjs';
 
-const kNotice = 'Результаты не удалось передать в курс. The results could not be sent to the course.';
+const kNotice = 'Результаты не удалось передать в курс.';
 // The limits of the strictest platforms.
 const kIdentifier = /^[\u0021-\u007E]{0,255}$/;
 const kTime = /^([01]\d|2[0-3]):[0-5]\d:[0-5]\d(\.\d{1,2})?$/;
@@ -402,7 +402,7 @@ test('in a course: every value of two runs, the status, the score, the tables an
   await run.frame.locator('#again').click();
   await waitForRow(run.frame, 2, kCurrentPrompt);
   assert.match(await run.frame.locator('#course-status').textContent(),
-    /^Этот сеанс в курс не передаётся.*This session is not sent to the course/);
+    /^Этот сеанс в курс не передаётся/);
   assert.equal(await run.page.evaluate(() => window.finishes.length), 1);
   assert.deepEqual(run.errors, []);
   await run.close();
@@ -529,7 +529,7 @@ test('review and a second window of the attempt: nothing reported, the line says
   const review = await openExercise('runtime=scorm-again&mode=review&credit=no-credit');
   await typeLine(review.page, '5');
   await waitForRow(review.frame, 1, kTemperaturePrompt);
-  assert.match(await review.frame.locator('#course-status').textContent(), /^Просмотр попытки.*Review/);
+  assert.match(await review.frame.locator('#course-status').textContent(), /^Просмотр попытки/);
   await review.page.evaluate(() => { document.getElementById('course').src = 'about:blank'; });
   await waitFor(review.page, () => window.finishes.length === 1);
   assert.deepEqual(await review.page.evaluate(() => window.sets), []);
@@ -543,7 +543,7 @@ test('review and a second window of the attempt: nothing reported, the line says
   const two = await openExercise('runtime=scorm-again', context);
   await waitFor(two.frame, () => !document.getElementById('course-status').hidden);
   assert.match(await two.frame.locator('#course-status').textContent(),
-    /^Работа уже открыта в другом окне.*already open in another window/);
+    /^Работа уже открыта в другом окне/);
   await typeLine(two.page, '7');
   await waitForRow(two.frame, 1, kTemperaturePrompt);
   await typeLine(one.page, '5');
@@ -624,7 +624,7 @@ test('the runtime is found two frames up, through the opener and the top window\
   // In a frame without any API: nothing is sent, and the line says so.
   const alone = await openExercise('runtime=none');
   assert.match(await alone.frame.locator('#course-status').textContent(),
-    /^Страница открыта во фрейме, но курс не найден.*no course was found/);
+    /^Страница открыта во фрейме, но курс не найден/);
   await alone.close();
 });
 
@@ -667,7 +667,7 @@ test('in a platform\'s frame of 714 x 666 and 1302 x 450: every screen whole in 
       run.frame.locator('#course-window button').click()]);
     await waitForRow(opened, 2, kCurrentPrompt);
     assert.match(await run.frame.locator('#course-status').textContent(),
-      /^Работа продолжается в отдельном окне.*goes on in its own window/);
+      /^Работа продолжается в отдельном окне/);
     assert.equal(await offered(), false);
     const reported = await run.page.evaluate(() => window.sets.filter(([e]) => e.endsWith('.id')).length);
     await opened.locator('#canvas').click();

@@ -74,8 +74,7 @@
   const api = searchFrom(window) || searchFrom(window.opener) || searchFrom(topOpener());
   if (!api) {
     if (inFrame) {
-      say('Страница открыта во фрейме, но курс не найден: результаты в курс не передаются. ' +
-        'The page is in a frame, but no course was found: the results are not sent to a course.');
+      say(bandgapWords.get('courseNotFound'));
     }
     return;
   }
@@ -88,8 +87,7 @@
   function giveUp() {
     if (broken) return;
     broken = true;
-    say('Результаты не удалось передать в курс. ' +
-      'The results could not be sent to the course.');
+    say(bandgapWords.get('courseNotSent'));
   }
 
   // ---- The platform's calls. One call of the API; null once the platform
@@ -174,8 +172,7 @@
     if (mode === 'review' || mode === 'browse') {
       // A look back at the attempt: it stays as it was.
       finished = true;
-      say('Просмотр попытки: результаты этого запуска в курс не передаются. ' +
-        'Review: the results of this launch are not sent to the course.');
+      say(bandgapWords.get('courseReview'));
       bandgapEvents.on('ended', function () { setTimeout(endQuietly, 0); });
       addEventListener('pagehide', endQuietly);
       return;
@@ -380,8 +377,7 @@
     }));
     bandgapEvents.on('started', function () {
       if (finished && !broken && handOver === null) {
-        say('Этот сеанс в курс не передаётся: откройте работу в курсе снова. ' +
-          'This session is not sent to the course: open the exercise from the course again.');
+        say(bandgapWords.get('courseSessionNotSent'));
       }
     });
     bandgapEvents.on('ended', function () { afterFrame(finish); });
@@ -402,9 +398,9 @@
     const offer = document.createElement('span');
     offer.id = 'course-window';
     offer.hidden = true;
-    offer.textContent = 'Экран мелок для этого окна курса. ';
+    offer.textContent = bandgapWords.get('courseSmall') + ' ';
     const open = document.createElement('button');
-    open.textContent = 'Открыть в отдельном окне';
+    open.textContent = bandgapWords.get('courseOpenWindow');
     offer.appendChild(open);
     document.getElementById('actions').appendChild(offer);
     function check() {
@@ -425,8 +421,7 @@
         'popup,width=' + screen.availWidth + ',height=' + screen.availHeight);
       if (!opened) {
         handOver = null;
-        say('Окно не открылось: разрешите этому сайту всплывающие окна. ' +
-          'The window did not open: allow pop-ups for this site.');
+        say(bandgapWords.get('coursePopupBlocked'));
       }
     }));
   }
@@ -441,8 +436,7 @@
     finished = true;
     clearTimeout(commitTimer);
     releaseAttempt();
-    say('Работа продолжается в отдельном окне; отсюда в курс ничего не передаётся. ' +
-      'The exercise goes on in its own window; nothing is sent to the course from here.');
+    say(bandgapWords.get('courseOwnWindow'));
     document.getElementById('course-window').hidden = true;
     return {
       launch: runs.size > 0 ? launch + 1 : launch,
@@ -470,9 +464,7 @@
     navigator.locks.request(name, { ifAvailable: !handedOver }, function (lock) {
       if (lock === null) {
         finished = true;
-        say('Работа уже открыта в другом окне этой попытки; отсюда в курс ничего не ' +
-          'передаётся. The exercise is already open in another window of this attempt; ' +
-          'nothing is sent to the course from here.');
+        say(bandgapWords.get('courseSecondWindow'));
         return undefined;
       }
       then();
