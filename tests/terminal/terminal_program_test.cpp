@@ -469,13 +469,41 @@ TEST(TerminalProgram, CtrlCInTheReadingsKeepsTheReadingsSoFar) {
   ASSERT_TRUE(t.waitForText("5.54")) << t.screen();
   t.keys("C-c");
   ASSERT_TRUE(t.waitForText("EXIT=255")) << t.screen();
-  EXPECT_EQ(Listing(dir), "run-001.csv\n");
+  // No plot yet: no picture of it.
+  EXPECT_EQ(Listing(dir), "run-001.csv\nrun-001.html\nrun-001.xlsx\n");
   EXPECT_EQ(ReadFile(dir + "/run-001.csv"),
             "section,n,quantity,value,unit\n"
             "run,,I,5.000000,mA\n"
             "reading,1,t,25.00,°C\nreading,1,U,8.41,V\n"
             "reading,2,t,30.00,°C\nreading,2,U,6.80,V\n"
             "reading,3,t,35.00,°C\nreading,3,U,5.54,V\n");
+  // The spreadsheet's numbers, as openpyxl reads them: I, then No., t and U
+  // of each reading, and nothing more.
+  const char* source = std::getenv("BANDGAP_SOURCE_DIR");
+  ASSERT_NE(source, nullptr);
+  std::string numbers;
+  std::istringstream cells(
+      Shell("/usr/bin/python3 " +
+            Quote(std::string(source) + "/tests/record/xlsx_cells.py") + " " +
+            Quote(dir + "/run-001.xlsx")));
+  for (std::string line; std::getline(cells, line);) {
+    std::istringstream fields(line);
+    std::string cell, type, format, value;
+    std::getline(fields, cell, '\t');
+    std::getline(fields, type, '\t');
+    std::getline(fields, format, '\t');
+    std::getline(fields, value, '\t');
+    if (type == "n") numbers += value + " ";
+  }
+  EXPECT_EQ(numbers, "5.0 1 25.0 8.41 2 30.0 6.8 3 35.0 5.54 ");
+  // The page: the three rows, no dimensions, no plot, no Eg.
+  const std::string page = ReadFile(dir + "/run-001.html");
+  EXPECT_NE(page.find("<td>3</td><td>35.00</td><td>5.54</td><td></td>"),
+            std::string::npos)
+      << page;
+  EXPECT_EQ(page.find("<td>4</td>"), std::string::npos);
+  for (const char* absent : {"a = ", "<svg", "Eg = "})
+    EXPECT_EQ(page.find(absent), std::string::npos) << absent;
   Shell("rm -rf " + Quote(dir));
 }
 
@@ -494,7 +522,9 @@ TEST(TerminalProgram, TwoProgramsRecordIntoOneFolder) {
   ASSERT_TRUE(b.waitForText("EXIT=0")) << b.screen();
 
   EXPECT_EQ(Listing(dir),
-            "run-001.csv\nrun-001.png\nrun-002.csv\nrun-002.png\n");
+            "run-001.csv\nrun-001.html\nrun-001.png\nrun-001.svg\n"
+            "run-001.xlsx\nrun-002.csv\nrun-002.html\nrun-002.png\n"
+            "run-002.svg\nrun-002.xlsx\n");
   std::string currents;
   for (const char* name : {"run-001", "run-002"}) {
     const std::string csv = ReadFile(dir + "/" + name + ".csv");
