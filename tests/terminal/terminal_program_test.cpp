@@ -102,8 +102,15 @@ TEST(TerminalProgram, PromptErrorRetryAndEscEnds) {
   t.keys("Escape");
   ASSERT_TRUE(t.waitForText("EXIT=")) << t.screen();
   EXPECT_NE(t.screen().find("EXIT=0\n"), std::string::npos) << t.screen();
-  // The last screen stays readable above the shell's lines.
+  // The last screen stays readable above the shell's lines, and below it
+  // the program says how to keep the runs, in Russian and English.
   EXPECT_EQ(t.row(3), kExitLine);
+  EXPECT_EQ(t.row(4),
+            "bandgap: прогоны не сохранены: для этого запустите программу с "
+            "--record ПАПКА");
+  EXPECT_EQ(t.row(5),
+            "bandgap: the runs were not kept: to keep them, start it with "
+            "--record DIR");
   ExpectSaneTerminal(t);
 }
 
@@ -292,12 +299,12 @@ TEST(TerminalProgram, EndInThePlotTakesThePictureDownFirst) {
     EXPECT_NE(s.find("EXIT=" + std::to_string(end.code) + "\n"),
               std::string::npos)
         << s;
-    // Ended by a signal, the shell may say so on a line of its own first.
-    if (end.signal != nullptr && t.row(1).rfind("EXIT=", 0) != 0) {
-      EXPECT_EQ(t.row(2), end.firstRow) << s;
-    } else {
-      EXPECT_EQ(t.row(1), end.firstRow) << s;
-    }
+    // The program's word on the runs comes first; ended by a signal, the
+    // shell may then say so on a line of its own.
+    int row = 1;
+    while (row < 25 && t.row(row).starts_with("bandgap: ")) ++row;
+    if (end.signal != nullptr && !t.row(row).starts_with("EXIT=")) ++row;
+    EXPECT_EQ(t.row(row), end.firstRow) << s;
     EXPECT_EQ(s.find(kPlotLabel), std::string::npos) << s;
     EXPECT_EQ(s.find("LNG"), std::string::npos) << s;
     ExpectSaneTerminal(t);
@@ -469,6 +476,13 @@ TEST(TerminalProgram, CtrlCInTheReadingsKeepsTheReadingsSoFar) {
   ASSERT_TRUE(t.waitForText("5.54")) << t.screen();
   t.keys("C-c");
   ASSERT_TRUE(t.waitForText("EXIT=255")) << t.screen();
+  // It says where the run went, in both languages.
+  const std::string said = t.joinedScreen();
+  for (const std::string& line :
+       {"bandgap: прогоны сохранены в папке " + dir + ": run-001 (",
+        "bandgap: the runs are in the folder " + dir + ": run-001 ("}) {
+    EXPECT_NE(said.find(line), std::string::npos) << line << "\n" << said;
+  }
   // No plot yet: no picture of it.
   EXPECT_EQ(Listing(dir), "run-001.csv\nrun-001.html\nrun-001.xlsx\n");
   EXPECT_EQ(ReadFile(dir + "/run-001.csv"),

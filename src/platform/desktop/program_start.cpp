@@ -3,11 +3,14 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include "platform/desktop/command_line.h"
 #include "platform/desktop/directory_sink.h"
 #include "platform/desktop/loss_report.h"
+#include "platform/desktop/record_summary.h"
 #include "platform/desktop/user_message.h"
 #include "record/lab_record.h"
 
@@ -73,7 +76,15 @@ RunRecorder& ProgramStart::recorder() {
   return NoRecord();
 }
 
-void ProgramStart::reportLosses() const {
+void ProgramStart::reportRecord() const {
+  // The folder as the student can find it again from anywhere.
+  std::error_code ignored;
+  const std::filesystem::path folder =
+      std::filesystem::absolute(recordFolder_, ignored).lexically_normal();
+  const std::string summary =
+      RecordSummary(record_.get(), folder.string(), program_);
+  std::fputs(summary.c_str(), stdout);
+  std::fflush(stdout);
   if (!record_) return;
   const std::string report = LossReport(*record_, program_);
   std::fputs(report.c_str(), stderr);

@@ -31,9 +31,10 @@ class ProgramStart {
 
   // Where the runs go: the record, or nothing.
   RunRecorder& recorder();
-  // Once the frontend has put everything back: what the record could not
+  // Once the frontend has put everything back: where the runs went (or
+  // how to keep them), on standard output, and what the record could not
   // write, on standard error.
-  void reportLosses() const;
+  void reportRecord() const;
 
  private:
   std::string program_;

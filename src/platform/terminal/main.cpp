@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s: internal error\n", kName);
   }
   frontend.shutdown();
-  start.reportLosses();
+  start.reportRecord();
   // Ended by a signal: ended by it, as the shell and any parent expect.
   if (const int signo = frontend.endingSignal();
       signo != 0 && code == 128 + signo)

@@ -50,7 +50,7 @@ int Run(ProgramStart& start) {
   // The window is gone with what it showed; whoever started the program
   // still sees why it ended ("^C", a failure).
   std::fputs(finalText.c_str(), stderr);
-  start.reportLosses();
+  start.reportRecord();
   return code;
 }
 }  // namespace
