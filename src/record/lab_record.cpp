@@ -276,12 +276,12 @@ void LabRecord::publishReport() {
     }
     guarded(files_[document.file], [&] {
       if (document.extension == "xlsx") {
-        publish(document, RunWorkbook(sheet_, words_));
+        publish(document, RunWorkbook(sheet_, words_.report));
       } else if (document.extension == "svg") {
-        publish(document, RunPlotSvg(sheet_, words_));
+        publish(document, RunPlotSvg(sheet_, words_.report));
       } else {
-        publish(document,
-                RunReportPage(sheet_, words_, RunPlotSvg(sheet_, words_)));
+        publish(document, RunReportPage(sheet_, words_,
+                                        RunPlotSvg(sheet_, words_.report)));
       }
     });
   }

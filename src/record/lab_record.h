@@ -6,9 +6,9 @@
 
 #include "record/record_context.h"
 #include "record/record_sink.h"
-#include "record/report_words.h"
 #include "record/run_sheet.h"
 #include "run/run_recorder.h"
+#include "words/words.h"
 
 // The record a student hands in: for each run, run-NNN.csv with what the
 // run took, and the report made of it: run-NNN.xlsx (the spreadsheet),
@@ -17,14 +17,15 @@
 // so a run cut short keeps what it had. run-NNN.png holds the plot as the
 // screen showed it. NNN follows the highest number already in the sink
 // (001..999, then a1000..a9999, b10000..: see NumberInName). The report
-// is dated by `context`, names its student, and speaks `words`' language.
+// is dated by `context`, names its student, and speaks `words`' language
+// (the table the program is given).
 // A file that cannot be written never stops the exercise: the loss is
 // kept in files().
 class LabRecord final : public RunRecorder {
  public:
   explicit LabRecord(RecordSink& sink,
                      const RecordContext& context = SystemContext(),
-                     const ReportWords& words = RussianReportWords())
+                     const Words& words = WordsFor(kDefaultLanguage))
       : sink_(sink), context_(context), words_(words) {}
 
   void runStarted(RealValue current) override;
@@ -75,7 +76,7 @@ class LabRecord final : public RunRecorder {
 
   RecordSink& sink_;
   const RecordContext& context_;
-  const ReportWords& words_;
+  const Words& words_;
   RunSheet sheet_;
   std::vector<Document> documents_;
   std::string number_;    // of the run in hand, in digits; none before

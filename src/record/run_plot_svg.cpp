@@ -105,16 +105,16 @@ struct Point {
   std::int64_t lnG;
 };
 
-std::string Text(Centi x, Centi y, std::string_view anchor,
-                 std::string_view text, std::string_view extra = {}) {
+std::string SvgText(Centi x, Centi y, std::string_view anchor,
+                    std::string_view text, std::string_view extra = {}) {
   return "<text x=\"" + Px(x) + "\" y=\"" + Px(y) + "\"" +
          (anchor == "start" ? std::string()
                             : " text-anchor=\"" + std::string(anchor) + "\"") +
          std::string(extra) + ">" + XmlEscaped(text) + "</text>\n";
 }
 
-std::string Line(Centi x1, Centi y1, Centi x2, Centi y2,
-                 std::string_view extra = {}) {
+std::string SvgLine(Centi x1, Centi y1, Centi x2, Centi y2,
+                    std::string_view extra = {}) {
   return "<line x1=\"" + Px(x1) + "\" y1=\"" + Px(y1) + "\" x2=\"" + Px(x2) +
          "\" y2=\"" + Px(y2) + "\"" + std::string(extra) + "/>\n";
 }
@@ -158,40 +158,40 @@ std::string RunPlotSvg(const RunSheet& run, const ReportWords& w) {
   svg += "<clipPath id=\"plot-area\"><rect x=\"" + Px(kLeft) + "\" y=\"" +
          Px(kTop) + "\" width=\"" + Px(kRight - kLeft) + "\" height=\"" +
          Px(kBottom - kTop) + "\"/></clipPath>\n";
-  svg += Text(kWidth / 2, 2000, "middle", w.plot, " font-weight=\"bold\"");
+  svg += SvgText(kWidth / 2, 2000, "middle", w.plot, " font-weight=\"bold\"");
 
   // The grid and the ticks, each labelled with its value.
   svg += "<g stroke=\"#999\" stroke-width=\"0.5\" stroke-dasharray=\"2 3\">\n";
   for (std::int64_t v = x.lo + x.step; v < x.hi; v += x.step)
-    svg += Line(x.at(v), kTop, x.at(v), kBottom);
+    svg += SvgLine(x.at(v), kTop, x.at(v), kBottom);
   for (std::int64_t v = y.lo + y.step; v < y.hi; v += y.step)
-    svg += Line(kLeft, y.at(v), kRight, y.at(v));
+    svg += SvgLine(kLeft, y.at(v), kRight, y.at(v));
   svg += "</g>\n<g stroke=\"#000\" stroke-width=\"1\">\n";
   for (std::int64_t v = x.lo; v <= x.hi; v += x.step)
-    svg += Line(x.at(v), kBottom, x.at(v), kBottom + kTick);
+    svg += SvgLine(x.at(v), kBottom, x.at(v), kBottom + kTick);
   for (std::int64_t v = y.lo; v <= y.hi; v += y.step)
-    svg += Line(kLeft - kTick, y.at(v), kLeft, y.at(v));
+    svg += SvgLine(kLeft - kTick, y.at(v), kLeft, y.at(v));
   svg += "</g>\n";
   for (std::int64_t v = x.lo; v <= x.hi; v += x.step) {
-    svg += Text(x.at(v), kBottom + 1900, "middle", Label(v, x.decimals()),
-                " class=\"x-tick\"");
+    svg += SvgText(x.at(v), kBottom + 1900, "middle", Label(v, x.decimals()),
+                   " class=\"x-tick\"");
   }
   for (std::int64_t v = y.lo; v <= y.hi; v += y.step) {
-    svg += Text(kLeft - 800, y.at(v) + 450, "end", Label(v, y.decimals()),
-                " class=\"y-tick\"");
+    svg += SvgText(kLeft - 800, y.at(v) + 450, "end", Label(v, y.decimals()),
+                   " class=\"y-tick\"");
   }
   svg += "<rect x=\"" + Px(kLeft) + "\" y=\"" + Px(kTop) + "\" width=\"" +
          Px(kRight - kLeft) + "\" height=\"" + Px(kBottom - kTop) +
          "\" fill=\"none\" stroke=\"#000\" stroke-width=\"1.2\"/>\n";
-  svg += Text(kRight, kBottom + 4200, "end", "1/T, " + std::string(w.perK),
-              " font-style=\"italic\"");
-  svg += Text(kLeft, kTop - 1000, "start", "ln G", " font-style=\"italic\"");
+  svg += SvgText(kRight, kBottom + 4200, "end", "1/T, " + std::string(w.perK),
+                 " font-style=\"italic\"");
+  svg += SvgText(kLeft, kTop - 1000, "start", "ln G", " font-style=\"italic\"");
 
   // The legend, low on the left, where ln G falling with 1/T leaves room.
   const Centi legendY = kBottom - 4000;
   svg += "<circle cx=\"" + Px(kLeft + 1600) + "\" cy=\"" + Px(legendY) +
          "\" r=\"3.5\"/>\n";
-  svg += Text(kLeft + 2800, legendY + 450, "start", w.readings);
+  svg += SvgText(kLeft + 2800, legendY + 450, "start", w.readings);
 
   svg += "<g class=\"readings\">\n";
   for (const Point& p : readings) {
@@ -214,14 +214,14 @@ std::string RunPlotSvg(const RunSheet& run, const ReportWords& w) {
         return rightward ? y1 + Divided((px - x1) * (y2 - y1), x2 - x1)
                          : y2 + Divided((px - x2) * (y1 - y2), x1 - x2);
       };
-      svg += Line(kLeft, at(kLeft), kRight, at(kRight),
-                  dashed + " clip-path=\"url(#plot-area)\"");
+      svg += SvgLine(kLeft, at(kLeft), kRight, at(kRight),
+                     dashed + " clip-path=\"url(#plot-area)\"");
     } else {
-      svg += Line(x1, y1, x2, y2, dashed);
+      svg += SvgLine(x1, y1, x2, y2, dashed);
     }
-    svg +=
-        Line(kLeft + 800, legendY + 2000, kLeft + 2400, legendY + 2000, dashed);
-    svg += Text(kLeft + 2800, legendY + 2450, "start", w.line);
+    svg += SvgLine(kLeft + 800, legendY + 2000, kLeft + 2400, legendY + 2000,
+                   dashed);
+    svg += SvgText(kLeft + 2800, legendY + 2450, "start", w.line);
 
     const std::string names[] = {"1", "2"};
     svg += "<g class=\"chosen\" stroke=\"#000\" stroke-width=\"1.5\">\n";
@@ -230,8 +230,8 @@ std::string RunPlotSvg(const RunSheet& run, const ReportWords& w) {
       const Centi py = i == 0 ? y1 : y2;
       svg += "<circle cx=\"" + Px(px) + "\" cy=\"" + Px(py) +
              "\" r=\"6\" fill=\"#fff\"/>\n";
-      svg += Line(px - 900, py, px + 900, py);
-      svg += Line(px, py - 900, px, py + 900);
+      svg += SvgLine(px - 900, py, px + 900, py);
+      svg += SvgLine(px, py - 900, px, py + 900);
     }
     svg += "</g>\n";
     for (std::size_t i = 0; i < 2; ++i) {
@@ -242,15 +242,15 @@ std::string RunPlotSvg(const RunSheet& run, const ReportWords& w) {
           "ln" + names[i] + " = " + Trimmed(run.points[2 * i]) + ";  1/T" +
           names[i] + " = " + Trimmed(run.points[2 * i + 1]);
       // Away from the line: above on the left, below on the right.
-      svg += Text(
+      svg += SvgText(
           rightHalf ? px - 1400 : px + 1400, rightHalf ? py + 2200 : py - 1000,
           rightHalf ? "end" : "start", label, " class=\"chosen-label\"");
     }
   }
   if (!run.eg.empty()) {
-    svg += Text(kRight - 1200, kTop + 2400, "end",
-                "Eg = " + run.eg + " " + std::string(w.eV),
-                " font-size=\"16\" font-weight=\"bold\"");
+    svg += SvgText(kRight - 1200, kTop + 2400, "end",
+                   "Eg = " + run.eg + " " + std::string(w.eV),
+                   " font-size=\"16\" font-weight=\"bold\"");
   }
   svg += "</svg>\n";
   return svg;

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "record/report_words.h"
 #include "record/run_sheet.h"
+#include "words/report_words.h"
 
 // The run's plot of ln G against 1/T as a picture to print (SVG, no XML
 // declaration, so that a page can hold it as it is): white ground, a

@@ -42,13 +42,14 @@ std::string Term(std::string_view value) {
 
 }  // namespace
 
-std::string RunReportPage(const RunSheet& run, const ReportWords& w,
+std::string RunReportPage(const RunSheet& run, const Words& words,
                           std::string_view svg) {
+  const ReportWords& w = words.report;
   const std::string title = std::string(w.run) + " " + run.number;
   std::string page = "<!doctype html>\n<html lang=\"" +
-                     std::string(w.languageCode) + "\">\n<head>\n" +
-                     "<meta charset=\"utf-8\">\n<title>" + E(title) + " — " +
-                     E(w.exercise) + "</title>\n";
+                     std::string(LanguageCode(words.language)) +
+                     "\">\n<head>\n" + "<meta charset=\"utf-8\">\n<title>" +
+                     E(title) + " — " + E(w.exercise) + "</title>\n";
   page += kStyle;
   page += "</head>\n<body>\n";
   page += "<button class=\"print\" type=\"button\" onclick=\"print()\">" +

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "record/report_words.h"
 #include "record/run_sheet.h"
+#include "words/report_words.h"
 
 // The run as a spreadsheet (Office Open XML, .xlsx) of one sheet: the
 // title with the date and time, the student, the current, the readings and

@@ -2,6 +2,7 @@
 
 #include "words/language.h"
 #include "words/main_loop_words.h"
+#include "words/report_words.h"
 
 // Every word the exercise shows in one language: the screens' texts, the
 // plot's labels and the messages, each with the places and blank runs the
@@ -12,6 +13,7 @@
 struct Words {
   Language language;
   MainLoopWords mainLoop;
+  ReportWords report;
 };
 
 const Words& WordsFor(Language language);

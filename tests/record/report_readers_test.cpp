@@ -342,7 +342,7 @@ TEST_F(Report, ThePageToHandInPrintsOnOneA4PageWithTheTablePointsAndEg) {
 
 TEST(ReportInEnglish, ThePageAndTheSheetSpeakTheExercisesLanguage) {
   const auto files = RecordOf(student::TypicalRun() + student::Leave(),
-                              EnglishReportWords(), "");
+                              WordsFor(Language::kEnglish), "");
   const std::string dir = WrittenOut(files, "report-en");
   const Printed printed = PrintedPage(dir + "/run-001.html");
   EXPECT_NE(printed.info.find("Pages:           1\n"), std::string::npos)

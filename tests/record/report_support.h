@@ -27,9 +27,10 @@ class FixedContext final : public RecordContext {
   std::string student_;
 };
 
-// The files of the record of `walk` (the program ended), in memory.
+// The files of the record of `walk` (the program ended), in memory, the
+// report in `words`' language.
 inline std::map<std::string, std::string> RecordOf(
-    const student::Walk& walk, const ReportWords& words = RussianReportWords(),
+    const student::Walk& walk, const Words& words = WordsFor(kDefaultLanguage),
     const std::string& name = "Иванова, Мария") {
   MemorySink sink;
   const FixedContext context(name);

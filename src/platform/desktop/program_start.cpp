@@ -52,7 +52,7 @@ ProgramStart::ProgramStart(std::string_view program, int argc,
   }
 }
 
-bool ProgramStart::openRecord() {
+bool ProgramStart::openRecord(const Words& words) {
   if (recordFolder_.empty()) return true;
   int error = 0;
   sink_ = DirectorySink::Open(recordFolder_, error);
@@ -65,7 +65,7 @@ bool ProgramStart::openRecord() {
                  ErrorInEnglish(error));
     return false;
   }
-  record_ = std::make_unique<LabRecord>(*sink_);
+  record_ = std::make_unique<LabRecord>(*sink_, SystemContext(), words);
   return true;
 }
 

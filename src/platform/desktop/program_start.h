@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "run/run_recorder.h"
+#include "words/words.h"
 
 class DirectorySink;
 class LabRecord;
@@ -25,9 +26,10 @@ class ProgramStart {
   // folder that cannot be written to.
   std::optional<int> exitCode() const { return exitCode_; }
 
-  // Makes and checks the record folder, if one is asked for. False, with
-  // the reason written, when it cannot be written to: exit code 2.
-  bool openRecord();
+  // Makes and checks the record folder, if one is asked for; the record's
+  // report speaks `words`, the program's table. False, with the reason
+  // written, when it cannot be written to: exit code 2.
+  bool openRecord(const Words& words);
 
   // Where the runs go: the record, or nothing.
   RunRecorder& recorder();

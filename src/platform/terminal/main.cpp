@@ -45,7 +45,9 @@ int main(int argc, char** argv) {
              "in a terminal such as xterm");
     return kNoTerminal;
   }
-  if (!start.openRecord()) return kNoTerminal;
+  // The exercise's words, its record's report's too.
+  const Words& words = WordsFor(kDefaultLanguage);
+  if (!start.openRecord(words)) return kNoTerminal;
 
   TerminalFrontend frontend(STDIN_FILENO, STDOUT_FILENO);
   if (!frontend.start()) {
@@ -58,7 +60,7 @@ int main(int argc, char** argv) {
   }
   int code = kInternalError;
   try {
-    code = RunProgram(frontend, frontend, frontend, start.recorder());
+    code = RunProgram(frontend, frontend, frontend, start.recorder(), words);
   } catch (const std::exception& e) {
     // The terminal first, so that the message lands below the last screen.
     frontend.shutdown();

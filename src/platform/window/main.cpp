@@ -17,7 +17,7 @@ namespace {
 constexpr int kCannotRunHere = 2;
 constexpr char kName[] = "bandgap-window";
 
-int Run(ProgramStart& start) {
+int Run(ProgramStart& start, const Words& words) {
   SdlVideo video;
   if (video.noDisplay()) {
     const char* set = std::getenv("DISPLAY");
@@ -44,7 +44,7 @@ int Run(ProgramStart& start) {
                "cannot open a window: " + frontend.error());
       return kCannotRunHere;
     }
-    code = RunProgram(frontend, frontend, frontend, start.recorder());
+    code = RunProgram(frontend, frontend, frontend, start.recorder(), words);
     finalText = FinalScreenText(frontend.lastText());
   }  // the window closes here, before the report
   // The window is gone with what it showed; whoever started the program
@@ -68,9 +68,11 @@ int main(int argc, char** argv) {
              "WAYLAND_DISPLAY is set); the terminal program is bandgap");
     return kCannotRunHere;
   }
-  if (!start.openRecord()) return kCannotRunHere;
+  // The exercise's words, its record's report's too.
+  const Words& words = WordsFor(kDefaultLanguage);
+  if (!start.openRecord(words)) return kCannotRunHere;
   try {
-    return Run(start);
+    return Run(start, words);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s: %s\n", kName, e.what());
     return EXIT_FAILURE;
