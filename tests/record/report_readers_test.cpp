@@ -356,4 +356,30 @@ TEST(ReportInEnglish, ThePageAndTheSheetSpeakTheExercisesLanguage) {
   std::filesystem::remove_all(dir);
 }
 
+TEST(ReportOfAName, MarkupInTheNameStaysText) {
+  // A name from outside (a platform's) is text wherever it goes, and
+  // what XML cannot hold is left out.
+  const auto files = RecordOf(student::TypicalRun() + student::Leave(),
+                              WordsFor(kDefaultLanguage),
+                              "<script>alert(1)</script> & \x01"
+                              "Ann\xff");
+  for (const char* name : {"run-001.html", "run-001.svg"}) {
+    EXPECT_EQ(files.at(name).find("<script>"), std::string::npos) << name;
+  }
+  EXPECT_NE(files.at("run-001.html")
+                .find("&lt;script&gt;alert(1)&lt;/script&gt; &amp; Ann<"),
+            std::string::npos);
+  const std::string dir = WrittenOut(files, "report-name");
+  int status = -1;
+  const std::string out = Shell(
+      "/usr/bin/python3 " + Quote(SourceDir() + "/tests/record/xlsx_cells.py") +
+          " " + Quote(dir + "/run-001.xlsx"),
+      &status);
+  EXPECT_EQ(status, 0) << out;
+  EXPECT_NE(out.find("B2\ts\tGeneral\t<script>alert(1)</script> & Ann\n"),
+            std::string::npos)
+      << out;
+  std::filesystem::remove_all(dir);
+}
+
 }  // namespace
