@@ -1,5 +1,6 @@
 #pragma once
 
+#include "words/guide_words.h"
 #include "words/language.h"
 #include "words/main_loop_words.h"
 #include "words/report_words.h"
@@ -13,6 +14,7 @@
 struct Words {
   Language language;
   MainLoopWords mainLoop;
+  GuideWords guide;
   ReportWords report;
 };
 

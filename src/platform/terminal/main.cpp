@@ -50,6 +50,7 @@ int main(int argc, char** argv) {
   if (!start.openRecord(words)) return kNoTerminal;
 
   TerminalFrontend frontend(STDIN_FILENO, STDOUT_FILENO);
+  if (start.guide()) frontend.useGuide(words.guide);
   if (!frontend.start()) {
     const int error = errno;
     TellUser(
@@ -60,7 +61,8 @@ int main(int argc, char** argv) {
   }
   int code = kInternalError;
   try {
-    code = RunProgram(frontend, frontend, frontend, start.recorder(), words);
+    code = RunProgram(frontend, frontend, frontend, start.recorder(), words,
+                      frontend);
   } catch (const std::exception& e) {
     // The terminal first, so that the message lands below the last screen.
     frontend.shutdown();

@@ -10,8 +10,9 @@
 #include "record/zip_archive.h"
 
 namespace {
+const Words& PageWords() { return WordsFor(kDefaultLanguage); }
 WebFrontend& Frontend() {
-  static WebFrontend frontend;
+  static WebFrontend frontend(PageWords().guide);
   return frontend;
 }
 std::string& RecordArchive() {
@@ -98,9 +99,9 @@ int main() {
   for (;;) {
     frontend.startSession();
     // Run numbers go on from the sessions before: the record keeps them all.
-    const Words& words = WordsFor(kDefaultLanguage);
-    LabRecord record(frontend.record(), Context(), words);
-    const int code = RunProgram(frontend, frontend, frontend, record, words);
+    LabRecord record(frontend.record(), Context(), PageWords());
+    const int code =
+        RunProgram(frontend, frontend, frontend, record, PageWords(), frontend);
     frontend.endSession(code);
   }
 }
