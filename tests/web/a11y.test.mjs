@@ -256,9 +256,10 @@ test('Tab and Shift+Tab go round the screen and the buttons, with the focus show
   const { page, errors, close } = await openPage();
   await typeLine(page, '5');
   await waitForRow(page, 1, kTemperaturePrompt);
-  // Save, then the screen again, in both directions.
-  assert.deepEqual(await focusRound(page, 'Tab'), [{ id: 'save', ring: true }, { id: 'typing', ring: true }]);
-  assert.deepEqual(ids(await focusRound(page, 'Shift+Tab')), ['save', 'typing']);
+  // Save, the report, then the screen again, in both directions.
+  assert.deepEqual(await focusRound(page, 'Tab'), [{ id: 'save', ring: true },
+    { id: 'report', ring: true }, { id: 'typing', ring: true }]);
+  assert.deepEqual(ids(await focusRound(page, 'Shift+Tab')), ['report', 'save', 'typing']);
   // A click puts the focus on the screen without the ring.
   await page.keyboard.press('Tab');
   await page.locator('#canvas').click();
@@ -280,8 +281,8 @@ test('Tab and Shift+Tab go round the screen and the buttons, with the focus show
     'Программа прервана клавишами Ctrl-Break (Ctrl-C).');
   const forward = await focusRound(page, 'Tab');
   const backward = await focusRound(page, 'Shift+Tab');
-  assert.deepEqual(ids(forward), ['again', 'save', 'typing']);
-  assert.deepEqual(ids(backward), ['save', 'again', 'typing']);
+  assert.deepEqual(ids(forward), ['again', 'save', 'report', 'typing']);
+  assert.deepEqual(ids(backward), ['report', 'save', 'again', 'typing']);
   assert.ok(forward.concat(backward).every((f) => f.ring), JSON.stringify(forward.concat(backward)));
   // Enter on a focused button is the button's.
   await page.keyboard.press('Tab');
@@ -353,10 +354,14 @@ test('the record\'s run 1000 (run-a1000.csv): its points and Eg described as any
   await roadFromPlot(page, async () => {}, { toResult: true });
   await waitFor(page, () => document.getElementById('a11y-result').textContent ===
     'Результат: ширина запрещённой зоны Eg = 0.7758 эВ');
-  // The runs ended at the reading have no plot.
-  const names = await page.evaluate(() => [997, 998, 999].map((i) =>
-    UTF8ToString(Module._bandgap_record_name(i))));
-  assert.deepEqual(names, ['run-998.csv', 'run-999.csv', 'run-a1000.csv']);
+  const csvs = await page.evaluate(() => {
+    const names = [];
+    for (let i = 0, name; (name = UTF8ToString(Module._bandgap_record_name(i))) !== ''; ++i) {
+      if (name.endsWith('.csv')) names.push(name);
+    }
+    return names;
+  });
+  assert.deepEqual(csvs.slice(-3), ['run-998.csv', 'run-999.csv', 'run-a1000.csv']);
   assert.deepEqual(errors, []);
   await close();
 });

@@ -334,7 +334,8 @@ const lastCommit = (page) => page.evaluate(() => window.commits[window.commits.l
 
 test('in a course: every value of two runs, the status, the score, the tables and the session time', async () => {
   const started = Date.now();
-  const run = await openExercise('runtime=scorm-again');
+  const run = await openExercise('runtime=scorm-again&student=' +
+    encodeURIComponent('Иванова, Мария'));
   assert.equal(await run.page.evaluate(() => window.initializes), 1);
   // A first entry: incomplete and suspended at once, committed.
   await waitFor(run.page, () => window.commits.length > 0);
@@ -352,6 +353,9 @@ test('in a course: every value of two runs, the status, the score, the tables an
   await road(run.page, run.frame, 7);
   const files = await downloadRecord(run.page, run.frame);
   assert.ok(files.get('run-001.csv').equals(firstCsv));
+  // The page to hand in names the student as the platform does.
+  assert.match(files.get('run-002.html').toString('utf8'),
+    /Студент: <span class="fill">Иванова, Мария<\/span>/);
   await endProgram(run.page, run.frame);
   await waitFor(run.page, () => window.finishes.length === 1);
 
@@ -551,8 +555,6 @@ test('review and a second window of the attempt: nothing reported, the line says
   await waitFor(one.page, () => window.sets.some(([e, v]) => e.endsWith('.student_response') && v === '5.000000'));
   assert.deepEqual(await two.page.evaluate(() => window.sets), []);
   assert.deepEqual(await two.page.evaluate(() => window.commits.length), 0);
-  // The student's name, for the page's report.
-  assert.equal(await one.frame.evaluate(() => Module.bandgapCourse.studentName()), 'Иванова, Мария');
   await context.close();
 });
 

@@ -32,11 +32,9 @@
   const status = document.getElementById('course-status');
   let studentName = '';
   let handOver = null;
-  // For the page's other parts: the student's name as the platform gives
-  // it ("" without one); for a window of its own opened from this one, the
-  // launch handed over.
+  // For a window of its own opened from this page: the launch handed over
+  // (null when there is none to hand).
   Module['bandgapCourse'] = {
-    studentName: function () { return studentName; },
     handOver: function () { return handOver ? handOver() : null; },
   };
 
@@ -164,11 +162,14 @@
     suspendData = handedOver.suspendData;
     studentName = handedOver.studentName;
     studentId = handedOver.studentId;
+    bandgapSetStudentName(studentName);
   } else {
     if (call('LMSInitialize', [''], true) === null) return;
     const mode = get('cmi.core.lesson_mode');
     studentName = get('cmi.core.student_name') || '';
     studentId = get('cmi.core.student_id') || '';
+    // The platform's name for the student, on the page to hand in.
+    bandgapSetStudentName(studentName);
     if (mode === 'review' || mode === 'browse') {
       // A look back at the attempt: it stays as it was.
       finished = true;

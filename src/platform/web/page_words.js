@@ -14,6 +14,8 @@ var bandgapWords = (function () {
       about: 'Лабораторная работа: ширина запрещённой зоны Eg полупроводника по температурной зависимости проводимости',
       again: 'Новый сеанс',
       save: 'Сохранить результаты',
+      report: 'Отчёт',
+      reportTitle: 'Страница для сдачи по последнему прогону, готовая к печати',
       // course.js: the lines under the screen in a course.
       courseNotSent: 'Результаты не удалось передать в курс.',
       courseSessionNotSent: 'Этот сеанс в курс не передаётся: откройте работу в курсе снова.',
@@ -30,6 +32,8 @@ var bandgapWords = (function () {
       about: 'Laboratory exercise: the band gap Eg of a semiconductor from the temperature dependence of its conductivity',
       again: 'New session',
       save: 'Save the results',
+      report: 'Report',
+      reportTitle: 'The page to hand in for the latest run, ready to print',
       courseNotSent: 'The results could not be sent to the course.',
       courseSessionNotSent: 'This session is not sent to the course: open the exercise from the course again.',
       courseReview: 'Review: the results of this launch are not sent to the course.',
