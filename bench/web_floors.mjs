@@ -4,7 +4,7 @@
 // summary of a measure over rounds.
 import { readFileSync } from 'node:fs';
 import { createServer } from 'node:http';
-import { basename } from 'node:path';
+import { basename, dirname, resolve } from 'node:path';
 import { engineMissing, launchEngine } from '../tests/web/engines.mjs';
 import { pagePath } from '../tests/web/support.mjs';
 
@@ -18,10 +18,12 @@ export const kSetups = [
 ];
 
 // The pages to measure: those named after the other arguments, else the
-// build's.
+// build's; each named by its folder and file (build-web/bandgap.html).
 export function pagesToMeasure(args) {
   const files = args.length ? args : [pagePath];
-  return files.map((file) => ({ name: basename(file), body: readFileSync(file) }));
+  return files.map((file) => ({
+    name: `${basename(dirname(resolve(file)))}/${basename(file)}`, body: readFileSync(file),
+  }));
 }
 
 // A valid WebAssembly module of 1024 bytes: an empty module whose custom
