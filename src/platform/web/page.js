@@ -318,6 +318,9 @@
       },
       get graphics() { return !!Module['calledRun'] && Module['_bandgap_graphics']() !== 0; },
       get waits() { return waits; },
+      // Whether the canvas shows the program's screen: false from a change
+      // until the next frame paints it.
+      get painted() { return !frameAsked; },
       get firstPromptMs() { return firstPromptMs; },
       get exitCode() { return exitCode; },
       // Where the program said it stands at its last wait.
