@@ -1,7 +1,8 @@
 // The record folder under attack, through the real bandgap in a
-// pseudo-terminal: links planted in a shared folder, a file-size limit, a
-// full disk, leftovers of killed programs, a folder replaced during a run,
-// numbers past 999, a folder name that is a terminal command.
+// pseudo-terminal: USB sticks of FAT and exFAT through FUSE, links planted
+// in a shared folder, a file-size limit, a full disk, leftovers of killed
+// programs, a folder replaced during a run, numbers past 999, a folder
+// name that is a terminal command.
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -93,6 +94,144 @@ int CtrlC(Program& p) {
 
 const std::string kRunOneStart =
     "section,n,quantity,value,unit\nrun,,I,5.000000,mA\n";
+
+// A USB stick's file system in an image, mounted through FUSE as it is
+// where the kernel has no driver for it: FAT32 with fusefat, exFAT with
+// exfat-fuse (which takes only a block device: a loop device over the
+// image). `why()` says what is missing when it could not be mounted.
+class FuseStick {
+ public:
+  explicit FuseStick(const std::string& format) : format_(format) {
+    image_ = folder_.path() + "/stick.img";
+    mount_ = folder_.path() + "/stick";
+    fs::create_directory(mount_);
+    if (access("/dev/fuse", R_OK | W_OK) != 0) {
+      why_ = "/dev/fuse cannot be opened here";
+      return;
+    }
+    const bool fat = format_ == "FAT32";
+    int status = 0;
+    const std::string made =
+        Shell("truncate -s 64M " + Quote(image_) + " && " +
+                  (fat ? "mkfs.vfat -F 32 " : "mkfs.exfat ") + Quote(image_),
+              &status);
+    EXPECT_EQ(status, 0) << made;  // the tools are the tests' own packages
+    if (status != 0) return;
+    source_ = image_;
+    if (!fat) {
+      source_ =
+          CommandOutput("losetup -f --show " + Quote(image_) + " 2>/dev/null");
+      while (!source_.empty() && source_.back() == '\n') source_.pop_back();
+      if (source_.empty()) {
+        why_ = "no loop device for the exFAT image";
+        return;
+      }
+      loop_ = source_;
+    }
+    mounted_ = mount();
+    if (!mounted_) why_ = "the image does not mount through FUSE: " + why_;
+  }
+  ~FuseStick() {
+    if (mounted_) unmount();
+    if (!loop_.empty()) Shell("losetup -d " + Quote(loop_));
+  }
+  FuseStick(const FuseStick&) = delete;
+  FuseStick& operator=(const FuseStick&) = delete;
+
+  bool mounted() const { return mounted_; }
+  const std::string& why() const { return why_; }
+  const std::string& path() const { return mount_; }
+
+  // Unmounts and mounts the image again: what the stick holds once pulled
+  // out and put back.
+  bool remount() {
+    mounted_ = unmount() && mount();
+    return mounted_;
+  }
+
+ private:
+  bool mount() {
+    int status = 0;
+    why_ =
+        Shell((format_ == "FAT32" ? "fusefat -o rw+ " : "mount.exfat-fuse ") +
+                  Quote(source_) + " " + Quote(mount_),
+              &status);
+    // The daemon answers once the mount is there.
+    return status == 0 &&
+           Eventually([&] { return fs::exists(mount_ + "/."); },
+                      std::chrono::seconds(10)) &&
+           Shell("mountpoint -q " + Quote(mount_), &status).empty() &&
+           status == 0;
+  }
+  bool unmount() {
+    int status = 0;
+    Shell("umount " + Quote(mount_), &status);
+    return status == 0;
+  }
+
+  Folder folder_;
+  std::string format_;
+  std::string image_;
+  std::string mount_;
+  std::string source_;
+  std::string loop_;
+  std::string why_;
+  bool mounted_ = false;
+};
+
+TEST(RecordFolder, AUsbStickThroughFuseTakesTheRecord) {
+  // No files of no name, no hard links, no rename that refuses to replace:
+  // each new name is taken by an empty file and its version moved over it.
+  for (const char* format : {"FAT32", "exFAT"}) {
+    SCOPED_TRACE(format);
+    FuseStick stick(format);
+    if (!stick.mounted()) {
+      GTEST_SKIP() << format
+                   << " through FUSE cannot be tried: " << stick.why();
+    }
+    const std::string record = stick.path() + "/results";
+    {
+      Program p("exec \"$BANDGAP\" --record " + Quote(record));
+      StartARun(p);
+      if (HasFatalFailure()) return;
+      TakeTheFirstReading(p, kFirstVoltage);
+      if (HasFatalFailure()) return;
+      EXPECT_EQ(CtrlC(p), 255);
+      EXPECT_EQ(p.output().find("not written"), std::string::npos)
+          << p.output();
+    }
+    ASSERT_TRUE(stick.remount()) << stick.why();
+    EXPECT_EQ(Entries(record), std::vector<std::string>{"run-001.csv"});
+    EXPECT_EQ(ReadFile(record + "/run-001.csv"),
+              kRunOneStart + "reading,1,t,25.00,°C\nreading,1,U,8.41,V\n");
+  }
+}
+
+TEST(RecordFolder, AFolderThatCannotTakeTheRecordsWayIsRefusedAtTheStart) {
+  // Files are made and written there, but none can be renamed: no version
+  // could replace the one before. bindfs plays such a file system.
+  Folder f;
+  const std::string under = f.path() + "/under";
+  const std::string record = f.path() + "/record";
+  fs::create_directory(under);
+  fs::create_directory(record);
+  if (access("/dev/fuse", R_OK | W_OK) != 0)
+    GTEST_SKIP() << "/dev/fuse cannot be opened here";
+  int status = 0;
+  const std::string mounted = Shell(
+      "bindfs --rename-deny " + Quote(under) + " " + Quote(record), &status);
+  ASSERT_EQ(status, 0) << mounted;
+  {
+    Program p("exec \"$BANDGAP\" --record " + Quote(record));
+    EXPECT_EQ(p.exitCode(), 2);
+    EXPECT_NE(p.output().find("bandgap: cannot write to the record folder " +
+                              record + ": "),
+              std::string::npos)
+        << p.output();
+    EXPECT_EQ(p.output().find(kPrompt), std::string::npos);
+  }
+  Shell("umount " + Quote(record));
+}
 
 TEST(RecordFolder, APlantedLinkLeadsNoFileOutOfTheFolder) {
   // Links under the names the record used to be written beside, with the
