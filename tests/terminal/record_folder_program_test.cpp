@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -311,39 +313,93 @@ TEST(RecordFolder, AFolderOnAFullDiskIsRefusedAtTheStart) {
   EXPECT_EQ(p.output().find(kPrompt), std::string::npos);
 }
 
-TEST(RecordFolder, NoKillLeavesAFileBehindForGood) {
-  Folder f;
-  // What a program killed between writing a version and naming it left,
-  // and what a program still running holds.
-  const std::string dead = DirectorySink::TemporaryName("run-001.csv");
-  const std::string live = DirectorySink::TemporaryName("run-002.csv");
-  std::ofstream(f.path() + "/" + dead) << "cut short";
-  std::ofstream(f.path() + "/" + live) << "being written";
-  const int holder = open((f.path() + "/" + live).c_str(), O_RDONLY);
-  ASSERT_GE(holder, 0);
-  ASSERT_EQ(flock(holder, LOCK_EX), 0);
-  const std::string command = "exec \"$BANDGAP\" --record " + Quote(f.path());
-  {
-    Program p(command);
-    StartARun(p);
-    if (HasFatalFailure()) return;
-    EXPECT_EQ(Entries(f.path()),
-              (std::vector<std::string>{live, "run-001.csv"}));
-    // Killed while it writes: one reading rewrites the CSV, the keys of
-    // the others arrive at once.
-    const std::size_t at = p.output().size();
-    p.type("25\r30\r35\r40\r");
-    ASSERT_TRUE(p.waitFor(kFirstVoltage, at));
-    kill(p.pid(), SIGKILL);
-    EXPECT_EQ(p.exitCode(), 128 + SIGKILL);
+// `command` run under the rules of another file system, as the
+// folder_rules shim plays them (its environment variables before it).
+std::string Under(const std::string& rules, const std::string& command) {
+  return "LD_PRELOAD=" + Quote(FOLDER_RULES) + " " + rules + " " + command;
+}
+
+// The number of a process that has ended.
+long PidOfAnEndedProcess() {
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  waitpid(child, nullptr, 0);
+  return child;
+}
+
+// Sets the time of change of `path` `seconds` back.
+void Age(const std::string& path, std::time_t seconds) {
+  const timespec then[2] = {{std::time(nullptr) - seconds, 0},
+                            {std::time(nullptr) - seconds, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), then, 0), 0);
+}
+
+TEST(RecordFolder, OnlyWhatIsSurelyAbandonedIsRemoved) {
+  // What other programs left hidden in the folder: one of this machine
+  // killed while writing, one still running, and another machine's (whose
+  // locks and processes cannot be seen from here) just written and two
+  // days old; an older program's two days old too. Whatever the folder's
+  // locks, the program removes the killed one and the old ones, and what
+  // a kill of its own left.
+  const struct {
+    std::string rules;
+    const char* locks;
+  } folders[] = {{"", "locks"},
+                 {"BANDGAP_TEST_LOCKS=none", "no locks (ENOLCK)"},
+                 {"BANDGAP_TEST_LOCKS=nfs", "locks only for writers (NFS)"}};
+  const std::string elsewhere = "0123456789abcdef";  // another boot
+  for (const auto& folder : folders) {
+    SCOPED_TRACE(folder.locks);
+    Folder f;
+    const auto put = [&](const std::string& name, std::time_t age) {
+      std::ofstream(f.path() + "/" + name) << "a version";
+      if (age > 0) Age(f.path() + "/" + name, age);
+    };
+    constexpr std::time_t kTwoDays = 2 * 24 * 60 * 60;
+    const std::string killed = DirectorySink::TemporaryName(
+        "run-001.csv", DirectorySink::Origin(), PidOfAnEndedProcess());
+    const std::string live = DirectorySink::TemporaryName("run-002.csv");
+    const std::string fresh =
+        DirectorySink::TemporaryName("run-003.csv", elsewhere, 4242);
+    const std::string old =
+        DirectorySink::TemporaryName("run-004.csv", elsewhere, 4242);
+    const std::string older = ".run-005.csv.0123456789abcdef.part";
+    put(killed, 0);
+    put(live, 0);
+    put(fresh, 0);
+    put(old, kTwoDays);
+    put(older, kTwoDays);
+    // The running one holds its version, where there are locks.
+    const int holder = open((f.path() + "/" + live).c_str(), O_WRONLY);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(flock(holder, LOCK_EX), 0);
+    const std::string command =
+        Under(folder.rules, "exec \"$BANDGAP\" --record " + Quote(f.path()));
+    std::vector<std::string> kept = {live, fresh, "run-001.csv"};
+    std::sort(kept.begin(), kept.end());
+    {
+      Program p(command);
+      StartARun(p);
+      if (HasFatalFailure()) return;
+      EXPECT_TRUE(Eventually([&] { return Entries(f.path()) == kept; },
+                             std::chrono::seconds(10)))
+          << testing::PrintToString(Entries(f.path()));
+      // Killed while it writes: one reading rewrites the CSV, the keys of
+      // the others arrive at once.
+      const std::size_t at = p.output().size();
+      p.type("25\r30\r35\r40\r");
+      ASSERT_TRUE(p.waitFor(kFirstVoltage, at));
+      kill(p.pid(), SIGKILL);
+      EXPECT_EQ(p.exitCode(), 128 + SIGKILL);
+    }
+    // Whatever the kill left (a version has a name only while it is put
+    // in place) goes when the folder is next opened.
+    Program next(command);
+    ASSERT_TRUE(next.waitFor(kPrompt)) << next.output();
+    EXPECT_EQ(Entries(f.path()), kept);
+    EXPECT_EQ(CtrlC(next), 255);
+    close(holder);
   }
-  // Whatever the kill left (a version has a name only for the moment of
-  // its rename) goes when the folder is next opened.
-  Program next(command);
-  ASSERT_TRUE(next.waitFor(kPrompt)) << next.output();
-  EXPECT_EQ(Entries(f.path()), (std::vector<std::string>{live, "run-001.csv"}));
-  EXPECT_EQ(CtrlC(next), 255);
-  close(holder);
 }
 
 TEST(RecordFolder, AFolderReplacedDuringARunKeepsEachProgramsFiles) {

@@ -8,6 +8,7 @@
 #include "platform/desktop/command_line.h"
 #include "platform/desktop/directory_sink.h"
 #include "platform/desktop/loss_report.h"
+#include "platform/desktop/record_writer.h"
 #include "platform/desktop/user_message.h"
 #include "record/lab_record.h"
 
@@ -63,18 +64,20 @@ bool ProgramStart::openRecord() {
     return false;
   }
   record_ = std::make_unique<LabRecord>(*sink_);
+  writer_ = std::make_unique<RecordWriter>(*record_);
   return true;
 }
 
 ProgramStart::~ProgramStart() = default;
 
 RunRecorder& ProgramStart::recorder() {
-  if (record_) return *record_;
+  if (writer_) return *writer_;
   return NoRecord();
 }
 
-void ProgramStart::reportLosses() const {
-  if (!record_) return;
+void ProgramStart::reportLosses() {
+  if (!writer_) return;
+  writer_->finish();
   const std::string report = LossReport(*record_, program_);
   std::fputs(report.c_str(), stderr);
   std::fflush(stderr);

@@ -9,6 +9,7 @@
 
 class DirectorySink;
 class LabRecord;
+class RecordWriter;
 
 // What a main settles before its frontend touches the terminal or the
 // display: the command line (--help, --version, mistakes), then the record
@@ -29,11 +30,13 @@ class ProgramStart {
   // the reason written, when it cannot be written to: exit code 2.
   bool openRecord();
 
-  // Where the runs go: the record, or nothing.
+  // Where the runs go: the record (written by a thread of its own, off the
+  // path that reads keys), or nothing.
   RunRecorder& recorder();
-  // Once the frontend has put everything back: what the record could not
-  // write, on standard error.
-  void reportLosses() const;
+  // Once the frontend has put everything back: waits until the record has
+  // written all it was given, then tells what it could not write, on
+  // standard error. The record is read only after that wait.
+  void reportLosses();
 
  private:
   std::string program_;
@@ -41,4 +44,6 @@ class ProgramStart {
   std::string recordFolder_;
   std::unique_ptr<DirectorySink> sink_;
   std::unique_ptr<LabRecord> record_;
+  // Last, so that it is finished before the record and its folder go.
+  std::unique_ptr<RecordWriter> writer_;
 };
