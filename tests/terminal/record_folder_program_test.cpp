@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/desktop/directory_sink.h"
@@ -402,6 +403,37 @@ TEST(RecordFolder, OnlyWhatIsSurelyAbandonedIsRemoved) {
   }
 }
 
+TEST(RecordFolder, KeysTypedWhileTheFolderIsSlowActAsTyped) {
+  // Every call on the folder 200 ms late, as on a network home over a slow
+  // link: a version takes a second or more to be put in place.
+  Folder f;
+  Program p(Under("BANDGAP_TEST_SLOW=200:" + f.path(),
+                  "exec \"$BANDGAP\" --record " + Quote(f.path())));
+  // A terminal that answers, so that Esc waits for nothing but itself.
+  p.answerDeviceAttributes("\x1b[?62;22c");
+  StartARun(p);
+  if (HasFatalFailure()) return;
+  TakeTheFirstReading(p, kFirstVoltage);
+  if (HasFatalFailure()) return;
+  // A typist's keys a tenth of a second apart, while the record is being
+  // written: the second reading, Esc at the question after it, and a at
+  // the dimensions. (The pauses are the typist's, not waits for the
+  // program.)
+  const std::size_t at = p.output().size();
+  for (const char* keys : {"30\r", "\x1b", "2.7\r"}) {
+    p.type(keys);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  EXPECT_TRUE(p.waitFor("Введите значение \"b\"", at)) << p.output().substr(at);
+  EXPECT_EQ(CtrlC(p), 255);
+  // Written all the same, before the program ended.
+  EXPECT_EQ(ReadFile(f.path() + "/run-001.csv"),
+            kRunOneStart +
+                "reading,1,t,25.00,°C\nreading,1,U,8.41,V\n"
+                "reading,2,t,30.00,°C\nreading,2,U,6.80,V\n");
+  EXPECT_EQ(p.output().find("not written"), std::string::npos) << p.output();
+}
+
 TEST(RecordFolder, AFolderReplacedDuringARunKeepsEachProgramsFiles) {
   // Program a records into results/; results/ is moved away and made
   // again, and program b starts a run there with the same number.
@@ -426,27 +458,38 @@ TEST(RecordFolder, AFolderReplacedDuringARunKeepsEachProgramsFiles) {
 }
 
 TEST(RecordFolder, NumbersPast999StaySortableAndLongOnesAreCounted) {
+  // A number whose next one's name would be longer than a file name may be
+  // (240 digits: run-za…241 digits….csv has 258 bytes) blocks nothing:
+  // it is passed over, however many runs come.
+  const std::string tooLong = "run-" + std::string(240, '7') + ".csv";
   const struct {
     std::vector<std::string> present;
     std::string next;
+    bool last;  // the new run's file is the last by plain name order
   } cases[] = {
-      {{"run-998.csv", "run-999.csv"}, "run-a1000.csv"},
+      {{"run-998.csv", "run-999.csv"}, "run-a1000.csv", true},
       // As an older version named them.
-      {{"run-999.csv", "run-1000000000.csv"}, "run-g1000000001.csv"},
+      {{"run-999.csv", "run-1000000000.csv"}, "run-g1000000001.csv", true},
+      {{"run-002.csv", tooLong}, "run-003.csv", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.next);
     Folder f;
     for (const std::string& name : c.present)
       std::ofstream(f.path() + "/" + name) << "x";
-    Program p("exec \"$BANDGAP\" --record " + Quote(f.path()));
-    StartARun(p);
-    if (HasFatalFailure()) return;
-    EXPECT_EQ(CtrlC(p), 255);
-    // The new run's file is the last by plain name order.
+    for (int run = 0; run < (c.last ? 1 : 2); ++run) {
+      Program p("exec \"$BANDGAP\" --record " + Quote(f.path()));
+      StartARun(p);
+      if (HasFatalFailure()) return;
+      EXPECT_EQ(CtrlC(p), 255);
+      EXPECT_EQ(p.output().find("not written"), std::string::npos)
+          << p.output();
+    }
     const std::vector<std::string> entries = Entries(f.path());
     ASSERT_FALSE(entries.empty());
-    EXPECT_EQ(entries.back(), c.next);
+    if (c.last) {
+      EXPECT_EQ(entries.back(), c.next);
+    }
     EXPECT_EQ(ReadFile(f.path() + "/" + c.next), kRunOneStart);
   }
 }
