@@ -19,6 +19,7 @@ if [ "${1:-}" = "test" ]; then
     xterm xdotool imagemagick x11-apps clang clang-tidy clang-format \
     libclang-rt-14-dev python3 kitty dpkg-dev file lintian zlib1g-dev \
     fonts-dejavu-core libxml2-utils \
+    fusefat exfat-fuse dosfstools exfatprogs bindfs \
     g++-aarch64-linux-gnu qemu-user googletest zlib1g-dev:arm64"
 fi
 
