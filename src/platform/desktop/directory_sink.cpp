@@ -345,7 +345,9 @@ int DirectorySink::probe() {
     struct stat st {};
     if (fstatat(folder_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
       folderNow_ = st.st_mtime;
-    outcome = write(name, kProbe, true, error);
+    // Empty, so that the check asks no more room than the record's first
+    // file will.
+    outcome = write(name, {}, true, error);
   }
   if (outcome == Outcome::Exists) error = EEXIST;
   for (auto it = own_.begin(); it != own_.end(); ++it) {
