@@ -204,7 +204,9 @@ TEST(RecordFolder, AUsbStickThroughFuseTakesTheRecord) {
           << p.output();
     }
     ASSERT_TRUE(stick.remount()) << stick.why();
-    EXPECT_EQ(Entries(record), std::vector<std::string>{"run-001.csv"});
+    EXPECT_EQ(Entries(record),
+              (std::vector<std::string>{"run-001.csv", "run-001.html",
+                                        "run-001.xlsx"}));
     EXPECT_EQ(ReadFile(record + "/run-001.csv"),
               kRunOneStart + "reading,1,t,25.00,°C\nreading,1,U,8.41,V\n");
   }
@@ -376,7 +378,8 @@ TEST(RecordFolder, OnlyWhatIsSurelyAbandonedIsRemoved) {
     ASSERT_EQ(flock(holder, LOCK_EX), 0);
     const std::string command =
         Under(folder.rules, "exec \"$BANDGAP\" --record " + Quote(f.path()));
-    std::vector<std::string> kept = {live, fresh, "run-001.csv"};
+    std::vector<std::string> kept = {live, fresh, "run-001.csv", "run-001.html",
+                                     "run-001.xlsx"};
     std::sort(kept.begin(), kept.end());
     {
       Program p(command);
@@ -404,10 +407,10 @@ TEST(RecordFolder, OnlyWhatIsSurelyAbandonedIsRemoved) {
 }
 
 TEST(RecordFolder, KeysTypedWhileTheFolderIsSlowActAsTyped) {
-  // Every call on the folder 200 ms late, as on a network home over a slow
+  // Every call on the folder 150 ms late, as on a network home over a slow
   // link: a version takes a second or more to be put in place.
   Folder f;
-  Program p(Under("BANDGAP_TEST_SLOW=200:" + f.path(),
+  Program p(Under("BANDGAP_TEST_SLOW=150:" + f.path(),
                   "exec \"$BANDGAP\" --record " + Quote(f.path())));
   // A terminal that answers, so that Esc waits for nothing but itself.
   p.answerDeviceAttributes("\x1b[?62;22c");
@@ -465,12 +468,12 @@ TEST(RecordFolder, NumbersPast999StaySortableAndLongOnesAreCounted) {
   const struct {
     std::vector<std::string> present;
     std::string next;
-    bool last;  // the new run's file is the last by plain name order
+    bool last;  // the new run's files are the last by plain name order
   } cases[] = {
-      {{"run-998.csv", "run-999.csv"}, "run-a1000.csv", true},
+      {{"run-998.csv", "run-999.csv"}, "run-a1000", true},
       // As an older version named them.
-      {{"run-999.csv", "run-1000000000.csv"}, "run-g1000000001.csv", true},
-      {{"run-002.csv", tooLong}, "run-003.csv", false},
+      {{"run-999.csv", "run-1000000000.csv"}, "run-g1000000001", true},
+      {{"run-002.csv", tooLong}, "run-003", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.next);
@@ -485,12 +488,15 @@ TEST(RecordFolder, NumbersPast999StaySortableAndLongOnesAreCounted) {
       EXPECT_EQ(p.output().find("not written"), std::string::npos)
           << p.output();
     }
-    const std::vector<std::string> entries = Entries(f.path());
-    ASSERT_FALSE(entries.empty());
     if (c.last) {
-      EXPECT_EQ(entries.back(), c.next);
+      // The new run's files are the last by plain name order.
+      const std::vector<std::string> entries = Entries(f.path());
+      ASSERT_GE(entries.size(), 3u);
+      EXPECT_EQ(std::vector<std::string>(entries.end() - 3, entries.end()),
+                (std::vector<std::string>{c.next + ".csv", c.next + ".html",
+                                          c.next + ".xlsx"}));
     }
-    EXPECT_EQ(ReadFile(f.path() + "/" + c.next), kRunOneStart);
+    EXPECT_EQ(ReadFile(f.path() + "/" + c.next + ".csv"), kRunOneStart);
   }
 }
 

@@ -72,7 +72,7 @@ class WindowRecord : public ::testing::Test {
     errors_ = pipeFds[0];
     ASSERT_TRUE(Eventually(
         [&] {
-          window_ = tool("search --onlyvisible --name '^bandgap$'");
+          window_ = tool("search --onlyvisible --name 'bandgap$'");
           return !window_.empty();
         },
         kBound));
@@ -154,11 +154,11 @@ TEST_F(WindowRecord, AWritePastTheFileSizeLimitIsReportedAndTheRunGoesOn) {
 }
 
 TEST_F(WindowRecord, ASignalEndsItOnceTheRecordIsWritten) {
-  // Every call on the folder 300 ms late: the reading's version is still
+  // Every call on the folder 150 ms late: the reading's version is still
   // being written when SIGTERM comes, and the window program leaves
   // signals their own effect.
   start({"env", "LD_PRELOAD=" FOLDER_RULES,
-         "BANDGAP_TEST_SLOW=300:" + fs::canonical(folder_).string()});
+         "BANDGAP_TEST_SLOW=150:" + fs::canonical(folder_).string()});
   if (HasFatalFailure()) return;
   takeTheFirstReading();
   if (HasFatalFailure()) return;

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "run/run_recorder.h"
+#include "words/words.h"
 
 class DirectorySink;
 class LabRecord;
@@ -26,22 +27,28 @@ class ProgramStart {
   // folder that cannot be written to.
   std::optional<int> exitCode() const { return exitCode_; }
 
-  // Makes and checks the record folder, if one is asked for. False, with
-  // the reason written, when it cannot be written to: exit code 2.
-  bool openRecord();
+  // Makes and checks the record folder, if one is asked for; the record's
+  // report speaks `words`, the program's table. False, with the reason
+  // written, when it cannot be written to: exit code 2.
+  bool openRecord(const Words& words);
+
+  // Whether the guide beside the screen is shown (--no-guide, BANDGAP_GUIDE).
+  bool guide() const { return guide_; }
 
   // Where the runs go: the record (written by a thread of its own, off the
   // path that reads keys), or nothing.
   RunRecorder& recorder();
   // Once the frontend has put everything back: waits until the record has
-  // written all it was given, then tells what it could not write, on
-  // standard error. The record is read only after that wait.
-  void reportLosses();
+  // written all it was given, then tells where the runs went (or how to
+  // keep them), on standard output, and what the record could not write,
+  // on standard error.
+  void reportRecord();
 
  private:
   std::string program_;
   std::optional<int> exitCode_;
   std::string recordFolder_;
+  bool guide_ = true;
   std::unique_ptr<DirectorySink> sink_;
   std::unique_ptr<LabRecord> record_;
   // Last, so that it is finished before the record and its folder go.

@@ -19,7 +19,7 @@ static_assert(std::atomic<std::size_t>::is_always_lock_free);
 // (the window program), and how long one waits for the record: enough for
 // a slow folder's last few versions, bounded for a folder that hangs.
 constexpr int kEndingSignals[] = {SIGHUP, SIGINT, SIGTERM};
-constexpr long kSignalWaitMs = 5000;
+constexpr long kSignalWaitMs = 10000;
 
 // Lets the record finish, then ends the process by `signo` as its default
 // action would have: the parent sees the same signal.

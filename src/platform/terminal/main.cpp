@@ -45,9 +45,12 @@ int main(int argc, char** argv) {
              "in a terminal such as xterm");
     return kNoTerminal;
   }
-  if (!start.openRecord()) return kNoTerminal;
+  // The exercise's words, its record's report's too.
+  const Words& words = WordsFor(kDefaultLanguage);
+  if (!start.openRecord(words)) return kNoTerminal;
 
   TerminalFrontend frontend(STDIN_FILENO, STDOUT_FILENO);
+  if (start.guide()) frontend.useGuide(words.guide);
   if (!frontend.start()) {
     const int error = errno;
     TellUser(
@@ -58,7 +61,8 @@ int main(int argc, char** argv) {
   }
   int code = kInternalError;
   try {
-    code = RunProgram(frontend, frontend, frontend, start.recorder());
+    code = RunProgram(frontend, frontend, frontend, start.recorder(), words,
+                      frontend);
   } catch (const std::exception& e) {
     // The terminal first, so that the message lands below the last screen.
     frontend.shutdown();
@@ -68,7 +72,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s: internal error\n", kName);
   }
   frontend.shutdown();
-  start.reportLosses();
+  start.reportRecord();
   // Ended by a signal: ended by it, as the shell and any parent expect.
   if (const int signo = frontend.endingSignal();
       signo != 0 && code == 128 + signo)

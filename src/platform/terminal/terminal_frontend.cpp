@@ -90,6 +90,10 @@ bool TerminalFrontend::start() {
   probe_ = std::make_unique<TerminalProbe>(*this);
   colours_ = probe_->colours();
   renderer_.setColourDepth(colours_.depth);
+  if (guideWords_ != nullptr) {
+    guide_ =
+        std::make_unique<TerminalGuide>(*guideWords_, !colours_.consolePalette);
+  }
   armEmergencyReset();
   started_ = true;
   // Every query in one batch, and no wait for the answers: the first
@@ -219,6 +223,7 @@ void TerminalFrontend::handBack(HandBack why) {
   } else {
     out += renderer_.farewell();
   }
+  if (guide_) out += guide_->farewell();
   out += ColoursOff(colours_);
   if (kittyKeys_) out += vt::kPopKittyKeys;
   // Long for a slow link, short once a signal asked the program to end.
@@ -344,11 +349,29 @@ void TerminalFrontend::presentText(const TextScreen& screen) {
 void TerminalFrontend::flushDisplay() {
   if (graphicsShown_) {
     if (surface_ != nullptr) graphics_->present(*surface_, *surfaceTexts_);
+    showGuide(false);
     return;
   }
-  if (!textPending_ || !lastScreen_) return;
+  if (!textPending_ || !lastScreen_) {
+    showGuide(false);
+    return;
+  }
   textPending_ = false;
   showScreen(*lastScreen_);
+}
+
+void TerminalFrontend::useGuide(const GuideWords& words) {
+  guideWords_ = &words;
+}
+
+void TerminalFrontend::presentState(const ExerciseState& state) {
+  if (guide_) guide_->update(state);
+}
+
+void TerminalFrontend::showGuide(bool repaint) {
+  if (!guide_) return;
+  write(guide_->show(size_.columns, size_.rows,
+                     !graphicsShown_ && fits() && !noticeShown_, repaint));
 }
 
 void TerminalFrontend::showScreen(const TextScreen& screen) {
@@ -357,7 +380,10 @@ void TerminalFrontend::showScreen(const TextScreen& screen) {
     return;
   }
   noticeShown_ = false;
+  // A whole frame paints the rows below the screen black.
+  const bool whole = renderer_.paintsWhole();
   write(renderer_.render(screen, size_.columns, size_.rows));
+  showGuide(whole);
 }
 
 void TerminalFrontend::showTooSmallNotice() {

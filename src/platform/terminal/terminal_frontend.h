@@ -16,10 +16,12 @@
 #include "platform/terminal/signal_pipe.h"
 #include "platform/terminal/terminal_channel.h"
 #include "platform/terminal/terminal_graphics.h"
+#include "platform/terminal/terminal_guide.h"
 #include "platform/terminal/terminal_io.h"
 #include "platform/terminal/tty_mode.h"
 #include "plot/framebuffer.h"
 #include "plot/surface_presenter.h"
+#include "run/state_presenter.h"
 
 // The program's keyboard and screens on the terminal it was started in.
 // One flow of control: every wait is a poll on the terminal and on the
@@ -39,6 +41,7 @@
 class TerminalFrontend final : public KeySource,
                                public TextPresenter,
                                public SurfacePresenter,
+                               public StatePresenter,
                                public TerminalChannel {
  public:
   TerminalFrontend(int inFd, int outFd);
@@ -55,6 +58,8 @@ class TerminalFrontend final : public KeySource,
   // again. From here on no signal changes how the program ends; a terminal
   // that does not take the last bytes is given up on after a short while.
   void shutdown();
+  // Shows the guide beside the screen in `words` (call before start()).
+  void useGuide(const GuideWords& words);
   // The signal that ended the program (its ProgramExit), or 0.
   int endingSignal() const { return endedBy_; }
 
@@ -68,6 +73,8 @@ class TerminalFrontend final : public KeySource,
   void presentSurface(const Framebuffer& pixels,
                       const std::vector<SurfaceText>& texts) override;
   void leaveGraphics() override;
+  // StatePresenter
+  void presentState(const ExerciseState& state) override;
   // TerminalChannel
   void writeOut(std::string_view bytes) override;
   Size size() override;
@@ -114,6 +121,9 @@ class TerminalFrontend final : public KeySource,
   void write(std::string_view bytes);
   void showScreen(const TextScreen& screen);
   void showTooSmallNotice();
+  // The guide's bytes after what was just drawn (`repaint`: the rows below
+  // the screen were painted over).
+  void showGuide(bool repaint);
   bool fits() const;
 
   TerminalIo io_;
@@ -136,6 +146,9 @@ class TerminalFrontend final : public KeySource,
   // What is written once an ending signal has come: it goes with the last
   // bytes, which wait for the terminal only a short while.
   std::string lastWords_;
+
+  const GuideWords* guideWords_ = nullptr;
+  std::unique_ptr<TerminalGuide> guide_;
 
   std::optional<TextScreen> lastScreen_;
   bool textPending_ = false;  // presented, not yet drawn

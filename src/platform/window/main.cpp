@@ -12,12 +12,13 @@
 #include "platform/desktop/user_message.h"
 #include "platform/window/window_frontend.h"
 #include "platform/window/window_setup.h"
+#include "platform/window/window_title.h"
 
 namespace {
 constexpr int kCannotRunHere = 2;
 constexpr char kName[] = "bandgap-window";
 
-int Run(ProgramStart& start) {
+int Run(ProgramStart& start, const Words& words) {
   SdlVideo video;
   if (video.noDisplay()) {
     const char* set = std::getenv("DISPLAY");
@@ -44,13 +45,16 @@ int Run(ProgramStart& start) {
                "cannot open a window: " + frontend.error());
       return kCannotRunHere;
     }
-    code = RunProgram(frontend, frontend, frontend, start.recorder());
+    WindowTitleGuide title(frontend.window(), words.guide);
+    code = RunProgram(frontend, frontend, frontend, start.recorder(), words,
+                      start.guide() ? static_cast<StatePresenter&>(title)
+                                    : NoStatePresenter());
     finalText = FinalScreenText(frontend.lastText());
   }  // the window closes here, before the report
   // The window is gone with what it showed; whoever started the program
   // still sees why it ended ("^C", a failure).
   std::fputs(finalText.c_str(), stderr);
-  start.reportLosses();
+  start.reportRecord();
   return code;
 }
 }  // namespace
@@ -68,9 +72,11 @@ int main(int argc, char** argv) {
              "WAYLAND_DISPLAY is set); the terminal program is bandgap");
     return kCannotRunHere;
   }
-  if (!start.openRecord()) return kCannotRunHere;
+  // The exercise's words, its record's report's too.
+  const Words& words = WordsFor(kDefaultLanguage);
+  if (!start.openRecord(words)) return kCannotRunHere;
   try {
-    return Run(start);
+    return Run(start, words);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s: %s\n", kName, e.what());
     return EXIT_FAILURE;
