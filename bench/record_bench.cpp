@@ -1,9 +1,11 @@
 // The cost of the lab record: the calls of one whole run (the current,
 // twelve readings, the dimensions, the table, the plot, Eg), captured from
-// the program and replayed into the record on a real folder, each CSV
-// version written beside and renamed; the plot's PNG alone; and, for
-// scale, one full repaint of the table screen in the terminal, the update
-// each step of the record rides along with.
+// the program and replayed into the record on a real folder, each version
+// of the CSV and of the report's files (spreadsheet, page, plot) written
+// beside and renamed, and into memory, where only the making of the files
+// counts; the plot's PNG alone; and, for scale, one full repaint of the
+// table screen in the terminal, the update each step of the record rides
+// along with.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -17,6 +19,7 @@
 #include "platform/desktop/directory_sink.h"
 #include "platform/terminal/screen_renderer.h"
 #include "record/lab_record.h"
+#include "record/memory_sink.h"
 #include "record/png_image.h"
 #include "support/dialogue.h"
 #include "support/student.h"
@@ -95,6 +98,23 @@ void BM_RecordWholeRun(benchmark::State& state) {
   fs::remove_all(folder);
 }
 BENCHMARK(BM_RecordWholeRun)->Unit(benchmark::kMicrosecond);
+
+void BM_RecordWholeRunInMemory(benchmark::State& state) {
+  const CapturedRun& run = TypicalRun();
+  std::size_t bytes = 0;
+  long writes = 0;
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores)
+    MemorySink sink;
+    LabRecord record(sink);
+    for (const auto& call : run.calls) call(record);
+    bytes = 0;
+    for (const auto& [name, file] : sink.files()) bytes += file.size();
+    writes = sink.writes();
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+  state.counters["writes"] = static_cast<double>(writes);
+}
+BENCHMARK(BM_RecordWholeRunInMemory)->Unit(benchmark::kMicrosecond);
 
 void BM_PlotPng(benchmark::State& state) {
   const Framebuffer& plot = TypicalRun().plot;
