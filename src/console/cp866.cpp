@@ -1,5 +1,7 @@
 #include "console/cp866.h"
 
+#include "console/utf8.h"
+
 namespace cp866 {
 namespace {
 // What a PC's character generator shows for the control codes 0..31. Code 0
@@ -23,6 +25,16 @@ int FromUnicode(char32_t u) {
   if (u >= 32 && u < 127) return static_cast<int>(u);
   if (u < 128) return -1;
   return detail::FromUnicodeConst(u);
+}
+
+std::string FromUtf8(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  for (std::size_t pos = 0; pos < utf8.size();) {
+    const int code = FromUnicode(utf8::Next(utf8, pos));
+    out += static_cast<char>(code < 0 ? '?' : code);
+  }
+  return out;
 }
 
 }  // namespace cp866

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 // Code page 866 and Unicode.
@@ -13,6 +14,9 @@ char32_t ToUnicode(std::uint8_t c);
 
 // The code-page-866 byte of a code point, or -1 when there is none.
 int FromUnicode(char32_t u);
+
+// A UTF-8 text in code page 866; a character without a code becomes '?'.
+std::string FromUtf8(std::string_view utf8);
 
 namespace detail {
 inline constexpr char32_t kUpperHalf[128] = {

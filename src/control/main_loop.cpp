@@ -8,6 +8,7 @@
 #include "run/entry_error_message.h"
 #include "run/measurement_run.h"
 #include "run/sample_model.h"
+#include "run/screen_words.h"
 
 namespace {
 
@@ -18,14 +19,14 @@ using pc_key::kEsc;
 // word that is not a number.
 RealValue EnterCurrent(RunIo& io) {
   TextConsole& c = io.console;
+  const MainLoopWords& w = io.words.mainLoop;
+  const PlacedText& prompt = w.currentPrompt;
   for (;;) {
     c.setColour(3);
-    c.blankRun(1, 3, 51);
-    c.blankRun(2, 2, 52);
-    c.blankRun(2, 3, 52);
-    c.writeLineAt(2, 2,
-                  cp866::Encode(" Введите значение I в диапазоне от 3 до 10 "
-                                "mA"));
+    c.blankRun(1, prompt.row + 1, 51);
+    c.blankRun(prompt.column, prompt.row, w.currentRoom);
+    c.blankRun(prompt.column, prompt.row + 1, w.currentRoom);
+    WriteLineAt(c, prompt);
     const RealValue current = io.entry.readNumberDiscardRest();
     const std::int16_t status = io.entry.takeStatus();
     if (status == 0 && CurrentIsMeasurable(current)) return current;
@@ -47,11 +48,10 @@ void MainLoop(RunIo& io) {
     MeasurementRun(io, current);
     c.clearScreen();
     c.setColour(13);
-    c.writeLine(
-        cp866::Encode("для работы с другим значением тока I нажмите Enter"));
+    c.writeLine(cp866::FromUtf8(io.words.mainLoop.anotherRun));
     c.endLine();
     c.setColour(4);
-    c.writeLine(cp866::Encode("для выхода из программы нажмите ESC"));
+    c.writeLine(cp866::FromUtf8(io.words.mainLoop.leave));
     if (c.readKey() == kEsc) throw ProgramExit{0};
   }
 }

@@ -7,12 +7,12 @@
 #include "plot/graph_surface.h"
 
 int RunProgram(KeySource& keys, TextPresenter& text, SurfacePresenter& graphics,
-               RunRecorder& recorder) {
+               RunRecorder& recorder, const Words& words) {
   try {
     TextConsole console(keys, text);
     NumberEntry entry(console);
     GraphSurface surface(console, graphics);
-    RunIo io{console, entry, surface, recorder};
+    RunIo io{console, entry, surface, recorder, words};
     MainLoop(io);
   } catch (const ProgramExit& exit) {
     return exit.code;

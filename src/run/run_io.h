@@ -4,11 +4,13 @@
 #include "console/text_console.h"
 #include "plot/graph_surface.h"
 #include "run/run_recorder.h"
+#include "words/words.h"
 
-// The services every phase of a run talks to.
+// The services every phase of a run talks to, and the words it shows.
 struct RunIo {
   TextConsole& console;
   NumberEntry& entry;
   GraphSurface& surface;
   RunRecorder& recorder;
+  const Words& words;
 };

@@ -46,4 +46,9 @@ TEST(Cp866Test, EncodesLiteralsAtCompileTime) {
                 "C \x92\xAE\xAA");
   EXPECT_EQ(text.view().size(), 7U);
 }
+
+TEST(Cp866Test, EncodesUtf8AtRunTimeAsAtCompileTime) {
+  EXPECT_EQ(cp866::FromUtf8("t°C Ток"), cp866::Encode("t°C Ток").view());
+  EXPECT_EQ(cp866::FromUtf8("é€x\xFF"), "??x?");
+}
 }  // namespace

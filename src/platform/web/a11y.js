@@ -1,9 +1,9 @@
 // The screen for assistive technology: the 80 x 25 text screen as one
 // element a row, a polite live region that reads the rows that changed, the
 // plot as a labelled image with its points as a table, and Eg as text once
-// the run has it. page.js calls Module.bandgapA11y when the canvas is shown
-// a screen and when a session ends; nothing here changes what the program
-// shows or is given.
+// the run has it, from the page's events (page_events.js): each new screen
+// and the end of a session. Nothing here changes what the program shows or
+// is given.
 (function () {
   const ROWS = 25;
   // Changes that follow each other this closely are read out as one: a key
@@ -234,22 +234,25 @@
   });
   typing.addEventListener('blur', function () { canvas.classList.remove('a11y-focus'); });
 
+  // The canvas was drawn: the screen is read once the program waits again,
+  // not from inside its drawing.
+  bandgapEvents.on('screen', function () {
+    if (syncTimer === 0) syncTimer = setTimeout(sync, 0);
+  });
+  // The end line, read after the last screen's rows.
+  function ended(words) {
+    setTimeout(function () {
+      sync();
+      pendingExtra.push(words);
+      announce();
+    }, 0);
+  }
+  bandgapEvents.on('ended', function (code, words) { ended(words); });
+  bandgapEvents.on('failed', ended);
   Module['bandgapA11y'] = {
-    // The canvas was drawn: read the screen once the program waits again,
-    // not from inside its drawing.
-    screenShown: function () {
-      if (syncTimer === 0) syncTimer = setTimeout(sync, 0);
-    },
-    // Whether a change of the screen waits to be read out.
+    // Whether a change of the screen waits to be read out (for the page's
+    // test hook).
     pending: function () { return syncTimer !== 0 || announceTimer !== 0; },
-    // The end line, read after the last screen's rows.
-    ended: function (words) {
-      setTimeout(function () {
-        sync();
-        pendingExtra.push(words);
-        announce();
-      }, 0);
-    },
   };
   showText();
 })();

@@ -8,9 +8,9 @@
 //
 // The values come from the record itself (its run-NNN.csv, read after each
 // step through bandgap_record_name/bandgap_record_text), so the course sees
-// exactly what the student's downloaded record holds. page.js's
-// Module.bandgapPage is wrapped, not edited: record() after each step,
-// started() and ended() for the program's sessions.
+// exactly what the student's downloaded record holds, on the page's events
+// (page_events.js): 'record' before each wait, 'started' and 'ended' for
+// the program's sessions.
 (function () {
   // The usual bound on the search through the window's parents.
   const kParentSteps = 10;
@@ -208,26 +208,14 @@
       }
     };
   }
-  const page = Module['bandgapPage'];
-  const pageRecord = page.record;
-  const pageStarted = page.started;
-  const pageEnded = page.ended;
-  const reportStep = guarded(report);
-  const finishLaunch = guarded(finish);
-  page.record = function (files, writes) {
-    pageRecord(files, writes);
-    reportStep(files, writes);
-  };
-  page.started = function () {
-    pageStarted();
+  bandgapEvents.on('record', guarded(report));
+  bandgapEvents.on('started', function () {
     if (finished && !broken) {
       say('Этот сеанс в курс не передаётся: откройте работу в курсе снова. ' +
         'This session is not sent to the course: open the exercise from the course again.');
     }
-  };
-  page.ended = function (code) {
-    pageEnded(code);
-    finishLaunch();
-  };
+  });
+  const finishLaunch = guarded(finish);
+  bandgapEvents.on('ended', finishLaunch);
   addEventListener('pagehide', finishLaunch);
 })();

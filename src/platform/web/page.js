@@ -1,7 +1,8 @@
 // The page around the program: the canvas, the key and touch events, the
 // end of a session, the download of the lab record and a read-only hook
 // for tests. The program calls
-// Module.bandgapPage; the handlers call the program's exported entries.
+// Module.bandgapPage; the handlers call the program's exported entries;
+// what happens goes to the page's other parts as bandgapEvents.
 (function () {
   const canvas = document.getElementById('canvas');
   const screen = document.getElementById('screen');
@@ -81,7 +82,8 @@
       picture = new Uint32Array(HEAPU8.buffer, pointer, width * height).slice();
       layoutScreen();
       paint(picture, shown);
-      Module['bandgapA11y'].screenShown();
+      bandgapEvents.emit('screen',
+        { graphics: Module['_bandgap_graphics']() !== 0, pixels: picture });
     },
     wait: function (milliseconds) {
       return new Promise(function (resolve) {
@@ -92,15 +94,18 @@
     record: function (files, writes) {
       recordWrites = writes;
       save.hidden = files === 0;
+      bandgapEvents.emit('record', files, writes);
     },
     waiting: function () {
       ++waits;
       if (firstPromptMs === null) firstPromptMs = performance.now();
+      bandgapEvents.emit('waiting');
     },
     started: function () {
       exitCode = null;
       ending.hidden = true;
       again.hidden = true;
+      bandgapEvents.emit('started');
     },
     ended: function (code) {
       exitCode = code;
@@ -111,7 +116,9 @@
         255: 'Программа прервана клавишами Ctrl-Break (Ctrl-C).',
         1: 'Программа остановлена: не удалось открыть графический экран.',
       };
-      showEnding(words[code] || 'Программа остановлена из-за внутренней ошибки.');
+      const line = words[code] || 'Программа остановлена из-за внутренней ошибки.';
+      showEnding(line);
+      bandgapEvents.emit('ended', code, line);
     },
   };
 
@@ -119,7 +126,6 @@
     ending.textContent = words;
     ending.hidden = false;
     again.hidden = false;
-    Module['bandgapA11y'].ended(words);
   }
 
   // A fault in the program (a trap, an exception it does not catch, a
@@ -130,8 +136,10 @@
     if (failure !== null) return;
     failure = reason instanceof Error ? reason.message
       : typeof reason === 'number' ? 'необработанное исключение' : String(reason);
-    showEnding('Программа остановлена из-за ошибки: ' + failure +
-      '. Новый сеанс перезагрузит страницу.');
+    const line = 'Программа остановлена из-за ошибки: ' + failure +
+      '. Новый сеанс перезагрузит страницу.';
+    showEnding(line);
+    bandgapEvents.emit('failed', line);
   }
   Module['onAbort'] = failed;
   addEventListener('unhandledrejection', function (e) { failed(e.reason); });

@@ -6,8 +6,7 @@
 // they are; the student types the values.
 (function () {
   const figure = document.getElementById('plot-copy');
-  const page = Module['bandgapPage'];
-  if (!figure || !page) return;
+  if (!figure) return;
   const PC_WIDTH = 640;
   const PC_HEIGHT = 480;
   // The screen that follows the run's result: the copy goes away there.
@@ -149,10 +148,9 @@
     if (e.pointerType === 'mouse') hideCross();
   });
 
-  function keep(pointer, width, height) {
-    if (width !== PC_WIDTH || height !== PC_HEIGHT) return;
+  function keep(pixels) {
     const first = picture === null;
-    picture = new Uint32Array(HEAPU8.buffer, pointer, width * height).slice();
+    picture = pixels.slice();
     if (first) {
       pins = [];
       document.body.classList.add('with-copy');
@@ -175,15 +173,9 @@
 
   // Every picture the program shows passes here: the plot is kept, and the
   // repeat question or a new session lets it go.
-  const show = page.show;
-  page.show = function (pointer, width, height) {
-    show(pointer, width, height);
-    if (Module['_bandgap_graphics']()) keep(pointer, width, height);
+  bandgapEvents.on('screen', function (shown) {
+    if (shown.graphics) keep(shown.pixels);
     else if (picture && UTF8ToString(Module['_bandgap_row'](1)) === kRepeatQuestion) drop();
-  };
-  const started = page.started;
-  page.started = function () {
-    started();
-    drop();
-  };
+  });
+  bandgapEvents.on('started', drop);
 })();

@@ -1,0 +1,42 @@
+// The page's events: page.js tells what the program and the page do, and
+// each of the page's other parts (the screen for assistive technology, the
+// plot's copy, the course's report, any later one) subscribes with
+// bandgapEvents.on(event, fn) to what it needs, whatever the order in
+// which the scripts come. Listeners run in the order they subscribed, at
+// once, each with the event's arguments:
+//
+//   'screen' ({ graphics, pixels })
+//                             the canvas shows a new screen: the plot (or
+//                             the graphics surface) or text; pixels is the
+//                             program's 640 x 480 RGBA picture, to be
+//                             copied by a listener that keeps it
+//   'waiting' ()              the program waits for a key
+//   'record' (files, writes)  what the lab record holds before each wait:
+//                             its number of files, its count of writes
+//   'started' ()              a session began, the screen empty
+//   'ended' (code, words)     the program ended with its exit code; words
+//                             is the end line the page shows
+//   'failed' (words)          a fault stopped the program; words is the
+//                             end line the page shows
+//
+// A listener that throws is reported as any script error is, and the
+// others and the program go on.
+var bandgapEvents = (function () {
+  const listeners = new Map();
+  return Object.freeze({
+    on: function (event, fn) {
+      if (!listeners.has(event)) listeners.set(event, []);
+      listeners.get(event).push(fn);
+    },
+    emit: function (event) {
+      const args = Array.prototype.slice.call(arguments, 1);
+      for (const fn of listeners.get(event) || []) {
+        try {
+          fn.apply(null, args);
+        } catch (e) {
+          setTimeout(function () { throw e; }, 0);
+        }
+      }
+    },
+  });
+})();

@@ -1,0 +1,74 @@
+// The page's own words in each language it speaks: its title, buttons,
+// hints and labels around the program's screen (the screen's words are the
+// program's). The language is ?lang= in the page's address, else the one
+// last chosen in this browser, else Russian, whatever the browser's
+// locale. An element of shell.html names its word by data-word (its text),
+// data-word-title (its title) or data-word-label (its aria-label); a
+// script shows bandgapWords.get(name). A new word is an entry under each
+// language here, the same name in both, and its attribute or get() where
+// it is shown.
+var bandgapWords = (function () {
+  const table = {
+    ru: {
+      title: 'Ширина запрещённой зоны полупроводника',
+      about: 'Лабораторная работа: ширина запрещённой зоны Eg полупроводника по температурной зависимости проводимости',
+      again: 'Новый сеанс',
+      save: 'Сохранить результаты',
+    },
+    en: {
+      title: 'Band gap of a semiconductor',
+      about: 'Laboratory exercise: the band gap Eg of a semiconductor from the temperature dependence of its conductivity',
+      again: 'New session',
+      save: 'Save the results',
+    },
+  };
+  const kRemembered = 'bandgap-language';
+
+  function known(code) {
+    return typeof code === 'string' && Object.prototype.hasOwnProperty.call(table, code);
+  }
+
+  // Storage can be refused (a file:// page in some engines, private modes):
+  // the choice then lasts as long as the page.
+  function remembered() {
+    try {
+      return localStorage.getItem(kRemembered);
+    } catch (e) {
+      return null;
+    }
+  }
+
+  function initial() {
+    const asked = new URLSearchParams(location.search).get('lang');
+    if (known(asked)) return asked;
+    const kept = remembered();
+    return known(kept) ? kept : 'ru';
+  }
+
+  let language = initial();
+
+  function get(name) {
+    return table[language][name];
+  }
+
+  // Puts the words of the chosen language into the page's marked elements.
+  function apply() {
+    document.documentElement.lang = language;
+    document.title = get('title');
+    document.querySelectorAll('[data-word]').forEach(function (e) {
+      e.textContent = get(e.dataset.word);
+    });
+    document.querySelectorAll('[data-word-title]').forEach(function (e) {
+      e.title = get(e.dataset.wordTitle);
+    });
+    document.querySelectorAll('[data-word-label]').forEach(function (e) {
+      e.setAttribute('aria-label', get(e.dataset.wordLabel));
+    });
+  }
+
+  apply();
+  return {
+    get: get,
+    language: function () { return language; },
+  };
+})();

@@ -1,0 +1,6 @@
+#pragma once
+
+#include "words/words.h"
+
+// The English edition's words.
+const Words& EnglishWords();

@@ -1,0 +1,6 @@
+#pragma once
+
+#include "words/words.h"
+
+// The exercise's own words, as its screens have always shown them.
+const Words& RussianWords();
