@@ -28,6 +28,7 @@ char NumberEntry::peekChar() {
 }
 
 RealValue NumberEntry::readNumber() {
+  word_.clear();
   if (status_ != 0) return RealValue{};
   while (IsBlank(peekChar())) ++position_;
   // The word ends at the first blank or line end, which the line always
@@ -36,8 +37,8 @@ RealValue NumberEntry::readNumber() {
   while (position_ - start < kMaxTokenLength && !IsBlank(line_[position_])) {
     ++position_;
   }
-  const auto value = ConvertNumberToken(
-      std::string_view(line_).substr(start, position_ - start));
+  word_ = line_.substr(start, position_ - start);
+  const auto value = ConvertNumberToken(word_);
   if (!value) {
     status_ = kConversionFailed;
     return RealValue{};

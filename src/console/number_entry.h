@@ -32,6 +32,10 @@ class NumberEntry {
   // While it is not 0, reads and drops do nothing.
   std::int16_t takeStatus();
 
+  // The word the last number read took, as typed (for telling why it was
+  // refused); empty when the read took none.
+  const std::string& lastWord() const { return word_; }
+
  private:
   RealValue readNumber();
   // Drops up to and including the next line end, reading a line if none is
@@ -45,4 +49,5 @@ class NumberEntry {
   std::string line_;  // the current typed line, ending in 13 10
   std::size_t position_ = 0;
   std::int16_t status_ = 0;
+  std::string word_;
 };

@@ -13,12 +13,23 @@
 namespace {
 
 using pc_key::kEsc;
+using Phase = ExerciseState::Phase;
+
+// The range of currents the prompt offers (any measurable one is taken).
+constexpr Extended kCurrentLowest = 3.0L;    // mA
+constexpr Extended kCurrentHighest = 10.0L;  // mA
 
 // Asks until a number is typed for which the run can be computed; a current
 // that would make the model's voltages 0 or unstorable is refused like a
 // word that is not a number.
 RealValue EnterCurrent(RunIo& io) {
   TextConsole& c = io.console;
+  ExerciseState asked;
+  asked.phase = Phase::Current;
+  asked.quantity = "I";
+  asked.lowest = RealValue::store(kCurrentLowest);
+  asked.highest = RealValue::store(kCurrentHighest);
+  io.state.enter(asked);
   const MainLoopWords& w = io.words.mainLoop;
   const PlacedText& prompt = w.currentPrompt;
   for (;;) {
@@ -30,6 +41,11 @@ RealValue EnterCurrent(RunIo& io) {
     const RealValue current = io.entry.readNumberDiscardRest();
     const std::int16_t status = io.entry.takeStatus();
     if (status == 0 && CurrentIsMeasurable(current)) return current;
+    if (status != 0) {
+      io.state.refuseWord(io.entry.lastWord());
+    } else {
+      io.state.refuse(ExerciseState::Refusal::NotMeasurable);
+    }
     c.blankRun(2, 2, 54);
     c.blankRun(1, 3, 55);
     c.moveTo(2, 2);
@@ -52,6 +68,7 @@ void MainLoop(RunIo& io) {
     c.endLine();
     c.setColour(4);
     c.writeLine(cp866::FromUtf8(io.words.mainLoop.leave));
+    io.state.enter(ExerciseState::in(Phase::RepeatQuestion));
     if (c.readKey() == kEsc) throw ProgramExit{0};
   }
 }

@@ -7,12 +7,14 @@
 #include "plot/graph_surface.h"
 
 int RunProgram(KeySource& keys, TextPresenter& text, SurfacePresenter& graphics,
-               RunRecorder& recorder, const Words& words) {
+               RunRecorder& recorder, const Words& words,
+               StatePresenter& state) {
   try {
-    TextConsole console(keys, text);
+    StateKeeper keeper(keys, state);
+    TextConsole console(keeper, text);
     NumberEntry entry(console);
     GraphSurface surface(console, graphics);
-    RunIo io{console, entry, surface, recorder, words};
+    RunIo io{console, entry, surface, recorder, words, keeper};
     MainLoop(io);
   } catch (const ProgramExit& exit) {
     return exit.code;

@@ -8,6 +8,7 @@
 #include "console/cp866.h"
 #include "number/extended.h"
 #include "number/fixed_format.h"
+#include "number/number_token.h"
 #include "number/real_value.h"
 #include "run/entry_error_message.h"
 
@@ -23,6 +24,7 @@ constexpr Extended kInvTLowest = 0.0028L;
 constexpr Extended kInvTHighest = 0.0034L;
 
 struct PointEntry {
+  std::string_view name;
   int promptRow;
   int echoRow;
   int firstBlankColumn;  // 17 blanks here before the prompt
@@ -39,20 +41,43 @@ constexpr auto kInvT1 = cp866::Encode(" Введите значение 1/T1");
 constexpr auto kLn2 = cp866::Encode(" Введите значение ln2");
 constexpr auto kInvT2 = cp866::Encode(" Введите значение 1/T2");
 
-constexpr PointEntry kLn1Entry{2,         3,          1,  3,    kLn1,
-                               kLnLowest, kLnHighest, 31, false};
+constexpr PointEntry kLn1Entry{"ln1", 2,         3,          1,  3,
+                               kLn1,  kLnLowest, kLnHighest, 31, false};
 constexpr PointEntry kInvT1Entry{
-    4, 5, 1, 5, kInvT1, kInvTLowest, kInvTHighest, 68, true};
-constexpr PointEntry kLn2Entry{6,         7,          1,  6,    kLn2,
-                               kLnLowest, kLnHighest, 31, false};
+    "1/T1", 4, 5, 1, 5, kInvT1, kInvTLowest, kInvTHighest, 68, true};
+constexpr PointEntry kLn2Entry{"ln2", 6,         7,          1,  6,
+                               kLn2,  kLnLowest, kLnHighest, 31, false};
 constexpr PointEntry kInvT2Entry{
-    8, 9, 1, 9, kInvT2, kInvTLowest, kInvTHighest, 68, true};
+    "1/T2", 8, 9, 1, 9, kInvT2, kInvTLowest, kInvTHighest, 68, true};
+
+// The entry's own test of a stored value against its bounds.
+bool WithinBounds(RealValue x, const PointEntry& e) {
+  return !(x.value() > e.highest) && !(x.value() < e.lowest);
+}
+
+// The value typed to four decimals next to `bound` that the entry accepts,
+// looked for inwards (`inwards` is +1 or -1) from it: what a guide may
+// promise. The bounds are positive.
+RealValue TypedBound(const PointEntry& e, Extended bound, int inwards) {
+  const std::string near = FixedFormat(RealValue::store(bound), 0, 4);
+  const std::size_t point = near.find('.');
+  long units = std::stol(near.substr(0, point) + near.substr(point + 1));
+  for (int tries = 0; tries < 3; ++tries, units += inwards) {
+    std::string text = std::to_string(units);
+    if (text.size() < 5) text.insert(0, 5 - text.size(), '0');
+    text.insert(text.size() - 4, ".");
+    const std::optional<RealValue> x = ConvertNumberToken(text);
+    if (x && WithinBounds(*x, e)) return *x;
+  }
+  return RealValue::store(bound);
+}
 
 bool IsYes(int c) { return c == 'Y' || c == 'y'; }
 
 // The opening question; true when the student wants the evaluation.
 bool WantsEvaluation(RunIo& io) {
   TextConsole& c = io.console;
+  io.state.enter(ExerciseState::in(ExerciseState::Phase::EvaluationQuestion));
   for (;;) {
     c.setColour(10);
     c.writeLineAt(5, 5,
@@ -61,6 +86,7 @@ bool WantsEvaluation(RunIo& io) {
     const std::uint8_t answer = io.entry.readCharacter();
     if (answer == 'n' || answer == 'N') return false;
     if (IsYes(answer)) return true;
+    io.state.refuse(ExerciseState::Refusal::NotYesOrNo);
     c.blankRun(5, 5, 56);
     c.moveTo(5, 5);
     c.setColour(4);
@@ -77,7 +103,14 @@ bool WantsEvaluation(RunIo& io) {
 RealValue EnterPoint(RunIo& io, const PointEntry& e,
                      std::optional<RealValue> mustDifferFrom = std::nullopt) {
   TextConsole& c = io.console;
-  for (;;) {
+  ExerciseState asked;
+  asked.phase = ExerciseState::Phase::Point;
+  asked.quantity = e.name;
+  asked.lowest = TypedBound(e, e.lowest, 1);
+  asked.highest = TypedBound(e, e.highest, -1);
+  io.state.enter(asked);
+  for (bool again = false;; again = true) {
+    if (again) io.state.askAgain(asked);
     bool rejected = false;
     c.setColour(10);
     c.blankRun(e.firstBlankColumn, e.firstBlankRow, 17);
@@ -91,14 +124,31 @@ RealValue EnterPoint(RunIo& io, const PointEntry& e,
       c.writeLineAt(2, e.promptRow,
                     cp866::Encode("если вы уверены в набранном числе "
                                   "ДА-Y,Нет-N "));
-      if (!IsYes(c.readKey())) {
+      ExerciseState confirming = asked;
+      confirming.phase = ExerciseState::Phase::PointConfirmation;
+      confirming.word = io.entry.lastWord();
+      io.state.enter(confirming);
+      const bool kept = IsYes(c.readKey());
+      ExerciseState typed = asked;
+      typed.secondTry = !kept;
+      io.state.enter(typed);
+      if (!kept) {
         // The second try is taken as typed, without another confirmation.
         c.writeLine(e.prompt);
         x = io.entry.readNumberDiscardRest();
         status = io.entry.takeStatus();
       }
     }
+    ExerciseState::Refusal why = ExerciseState::Refusal::OutOfRange;
+    if (status == 0 && WithinBounds(x, e)) {
+      why = ExerciseState::Refusal::SameAsInvT1;
+    }
     auto showError = [&] {
+      if (status != 0) {
+        io.state.refuseWord(io.entry.lastWord());
+      } else {
+        io.state.refuse(why);
+      }
       rejected = true;
       c.blankRun(2, e.promptRow, e.errorBlanks);
       c.blankRun(1, e.echoRow, 32);
@@ -143,5 +193,10 @@ void BandGapEvaluation(RunIo& io) {
   c.endLine();
   c.setColour(10);
   c.writeLine(cp866::Encode("для продолжения работы нажмите ESC"));
+  ExerciseState result;
+  result.phase = ExerciseState::Phase::Result;
+  result.quantity = "Eg";
+  result.word = egText.substr(egText.find_first_not_of(' '));
+  io.state.enter(result);
   c.readKeysUntilEsc();
 }

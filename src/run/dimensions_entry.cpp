@@ -9,6 +9,7 @@
 namespace {
 
 struct Dimension {
+  std::string_view name;
   Extended nominal;  // mm
   int promptRow;
   int echoRow;
@@ -25,13 +26,19 @@ constexpr auto kPromptL =
 // The sample the exercise is built around, as the lab sheet gives it.
 struct NominalGeometry {
   static constexpr Extended kTolerance = 0.01L;  // mm
-  static constexpr Dimension kA{2.7L, 3, 4, kPromptA};
-  static constexpr Dimension kB{1.2L, 5, 6, kPromptB};
-  static constexpr Dimension kL{11.6L, 7, 8, kPromptL};
+  static constexpr Dimension kA{"a", 2.7L, 3, 4, kPromptA};
+  static constexpr Dimension kB{"b", 1.2L, 5, 6, kPromptB};
+  static constexpr Dimension kL{"l", 11.6L, 7, 8, kPromptL};
 };
 
 RealValue EnterDimension(RunIo& io, const Dimension& d) {
   TextConsole& c = io.console;
+  ExerciseState asked;
+  asked.phase = ExerciseState::Phase::Dimension;
+  asked.quantity = d.name;
+  asked.expected = RealValue::store(d.nominal);
+  asked.tolerance = RealValue::store(NominalGeometry::kTolerance);
+  io.state.enter(asked);
   for (;;) {
     c.blankRun(1, d.echoRow, 17);
     c.blankRun(5, d.promptRow, 52);
@@ -43,6 +50,11 @@ RealValue EnterDimension(RunIo& io, const Dimension& d) {
     const Extended deviation = Abs(x.value() - d.nominal);
     const std::int16_t status = io.entry.takeStatus();
     if (deviation > NominalGeometry::kTolerance || status != 0) {
+      if (status != 0) {
+        io.state.refuseWord(io.entry.lastWord());
+      } else {
+        io.state.refuse(ExerciseState::Refusal::OffTolerance);
+      }
       c.blankRun(5, d.promptRow, 13);
       c.blankRun(1, d.echoRow, 32);
       ShowEntryErrorMessage(c, 5, d.promptRow, d.echoRow);

@@ -18,6 +18,7 @@ void MeasurementRun(RunIo& io, RealValue current) {
   DeriveQuantities(series, n, current, dimensions);
   const std::vector<TableRowText> rows = TableRows(series, n);
   io.recorder.tableShown(rows);
+  io.state.enter(ExerciseState::in(ExerciseState::Phase::Table));
   ShowResultsTable(io.console, rows);
 
   std::vector<PlotPoint> points;
@@ -25,6 +26,7 @@ void MeasurementRun(RunIo& io, RealValue current) {
   for (int j = 1; j <= n; ++j) {
     points.push_back({series.invT[j].value(), series.lnG[j].value()});
   }
+  io.state.enter(ExerciseState::in(ExerciseState::Phase::Plot));
   ShowLnGPlot(io.surface, io.console, points,
               [&] { io.recorder.plotShown(io.surface.pixels()); });
 

@@ -10,6 +10,10 @@
 namespace {
 
 using pc_key::kEsc;
+using Phase = ExerciseState::Phase;
+using Refusal = ExerciseState::Refusal;
+
+int Readings() { return PrescribedTemperatures().kCount; }
 
 void DrawHeader(TextConsole& c) {
   c.clearScreen();
@@ -58,6 +62,15 @@ void EnterTemperature(RunIo& io, ReadingSeries& s, int k,
                       const EchoBlanks& blanks) {
   TextConsole& c = io.console;
   const RealValue expected = PrescribedTemperatures()[k];
+  ExerciseState asked;
+  asked.phase = Phase::Temperature;
+  asked.quantity = "t";
+  asked.reading = k;
+  asked.readings = Readings();
+  asked.expected = expected;
+  asked.lowest = PrescribedTemperatures()[1];
+  asked.highest = PrescribedTemperatures()[Readings()];
+  io.state.enter(asked);
   for (;;) {
     c.setColour(15);
     c.writeLineAt(5, 1,
@@ -66,6 +79,13 @@ void EnterTemperature(RunIo& io, ReadingSeries& s, int k,
     s.tC[k] = io.entry.readNumberKeepRest();
     const std::int16_t status = io.entry.takeStatus();
     const bool mismatch = !(s.tC[k] == expected);
+    if (status != 0) {
+      io.state.refuseWord(io.entry.lastWord());
+    } else if (mismatch) {
+      const bool inRange = !(s.tC[k].value() < asked.lowest.value()) &&
+                           !(s.tC[k].value() > asked.highest.value());
+      io.state.refuse(inRange ? Refusal::OutOfOrder : Refusal::OutOfRange);
+    }
     if (mismatch || status != 0) ShowMismatch(c, expected, blanks);
     c.blankRun(1, 2, blanks.afterEntry);
     c.blankRun(1, 3, blanks.afterEntry);
@@ -113,12 +133,23 @@ int TemperatureSeries(RunIo& io, ReadingSeries& s, RealValue current) {
     c.writeLineAt(6, 18, cp866::Encode("продолжить ввод значений температуры"));
     c.writeLineAt(6, 19, cp866::Encode("нет -Esc ;да-Enter"));
     ++k;
+    ExerciseState next;
+    next.readings = Readings();
+    next.reading = k - 1;
     if (k == PrescribedTemperatures().kCount + 1) {
       c.setColour(9);
       c.writeLineAt(6, 21,
                     cp866::Encode("для продолжения работы нажмите Enter"));
+      next.phase = Phase::SeriesComplete;
+      next.keysLeft = 2;
+      io.state.enter(next);
       c.readKey();
+      next.keysLeft = 1;
+    } else {
+      next.phase = Phase::ContinueQuestion;
+      next.expected = PrescribedTemperatures()[k];
     }
+    io.state.enter(next);
     const int key = c.readKey();
     if (key == kEsc || k > PrescribedTemperatures().kCount) return k - 1;
   }

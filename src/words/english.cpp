@@ -10,6 +10,62 @@ const Words& EnglishWords() {
               .anotherRun = "to work with another current I press Enter",
               .leave = "to leave the program press ESC",
           },
+      .guide =
+          {
+              .current =
+                  "Current I in mA (offered: {lo} to {hi}): type a number and "
+                  "press Enter",
+              .temperature =
+                  "Reading {n} of {of}: type the temperature {t} °C and "
+                  "press Enter",
+              .continueQuestion =
+                  "Readings: {n} of {of}. Enter — the next ({t} °C), "
+                  "Esc — finish the readings",
+              .seriesComplete = "All {of} readings taken. Press Enter",
+              .seriesCompleteLastKey =
+                  "One more key — on to the sample's dimensions",
+              .dimension =
+                  "Sample dimension {q}, nominal {v} mm ± {tol}: type it and "
+                  "press Enter",
+              .table =
+                  "Table of results. Esc — the plot (other keys do nothing)",
+              .plot = "Plot of ln G against 1/T: read two points off it. Esc — "
+                      "on to "
+                      "Eg",
+              .evaluationQuestion =
+                  "Work out the band gap? y and Enter — yes, n and "
+                  "Enter — no",
+              .point = "{q}: from {lo} to {hi} — type the value read off the "
+                       "plot and "
+                       "press Enter",
+              .pointUnconfirmed =
+                  "{q} again: from {lo} to {hi}, this time without a "
+                  "confirmation",
+              .pointConfirmation =
+                  "{q} = {w}? Y — keep it, any other key — type it "
+                  "again",
+              .result = "Eg = {w} eV. Esc — go on",
+              .repeatQuestion =
+                  "Enter — another run with a new current I, Esc — "
+                  "leave the program",
+              .outOfOrder =
+                  "Not accepted: {t} is due — the temperatures go in order, "
+                  "5 °C apart",
+              .temperatureOutOfRange =
+                  "Not accepted: the temperatures go from {lo} "
+                  "to {hi} °C in order; now {t}",
+              .pointOutOfRange = "Not accepted: {q} must be from {lo} to {hi}",
+              .offTolerance =
+                  "Not accepted: {q} must be within {tol} mm of {v}",
+              .decimalComma = "Not accepted: decimals take a point: {w}",
+              .notANumber = "Not accepted: '{w}' is not a number",
+              .notMeasurable =
+                  "Not accepted: the voltages cannot be computed for "
+                  "this current",
+              .notYesOrNo = "Not accepted: answer with the letter y or n",
+              .sameAsInvT1 = "Not accepted: 1/T2 must differ from 1/T1",
+              .anyKey = "Any key — type it again.",
+          },
   };
   return kWords;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "words/guide_words.h"
 #include "words/language.h"
 #include "words/main_loop_words.h"
 
@@ -12,6 +13,7 @@
 struct Words {
   Language language;
   MainLoopWords mainLoop;
+  GuideWords guide;
 };
 
 const Words& WordsFor(Language language);

@@ -91,6 +91,32 @@ TEST(CommandLine, OptionsAndMistakes) {
   }
 }
 
+// The guide is on unless --no-guide or BANDGAP_GUIDE says otherwise.
+TEST(CommandLine, GuideOffByOptionOrEnvironment) {
+  const struct {
+    std::vector<std::string_view> arguments;
+    const char* environment;
+    bool guide;
+  } cases[] = {
+      {{}, nullptr, true},
+      {{"--no-guide"}, nullptr, false},
+      {{"--record", "out", "--no-guide"}, "1", false},
+      {{}, "0", false},
+      {{}, "off", false},
+      {{}, "no", false},
+      {{}, "1", true},
+      {{}, "", true},
+  };
+  for (const auto& c : cases) {
+    const CommandLine line = ParseCommandLine(c.arguments, "bandgap", false);
+    ASSERT_EQ(line.action, Action::Run);
+    EXPECT_EQ(GuideWanted(line, c.environment), c.guide)
+        << (c.environment != nullptr ? c.environment : "unset");
+  }
+  EXPECT_EQ(ParseCommandLine({"--no-guide=1"}, "bandgap", false).problem,
+            "option '--no-guide' takes no value; see 'bandgap --help'");
+}
+
 TEST(CommandLine, TheProblemLineSpeaksTheLocalesLanguage) {
   const CommandLine line =
       ParseCommandLine({"--bogus"}, "bandgap-window", true);
@@ -128,10 +154,12 @@ TEST(CommandLine, HelpAndVersion) {
       const std::string help = HelpText(program, russian);
       const std::string usage =
           std::string(russian ? "Использование: " : "Usage: ") + program +
-          (russian ? " [--record ПАПКА]\n" : " [--record DIR]\n");
+          (russian ? " [--record ПАПКА] [--no-guide]\n"
+                   : " [--record DIR] [--no-guide]\n");
       EXPECT_EQ(help.substr(0, usage.size()), usage);
-      for (const char* must : {"--record", "--help", "--version",
-                               "BANDGAP_RECORD", "255", "128+n", "README"}) {
+      for (const char* must :
+           {"--record", "--no-guide", "--help", "--version", "BANDGAP_RECORD",
+            "BANDGAP_GUIDE=0", "255", "128+n", "README"}) {
         EXPECT_NE(help.find(must), std::string::npos) << must;
       }
       EXPECT_NE(help.find(std::string(program) + (russian ? " и" : "(1)")),

@@ -69,11 +69,15 @@ Dialogue& Dialogue::follow(const student::Walk& walk) {
   return *this;
 }
 
-int Dialogue::run() { return RunProgram(*this, *this, *this); }
+int Dialogue::run() {
+  return RunProgram(*this, *this, *this, NoRecord(), WordsFor(kDefaultLanguage),
+                    *this);
+}
 
 Dialogue::View Dialogue::view() const {
   View v;
   v.text = &lastText_;
+  v.state = &lastState_;
   if (graphicsShown_) {
     v.pixels = &lastPixels_;
     v.texts = &lastTexts_;
@@ -106,3 +110,5 @@ void Dialogue::presentSurface(const Framebuffer& pixels,
 }
 
 void Dialogue::leaveGraphics() { graphicsShown_ = false; }
+
+void Dialogue::presentState(const ExerciseState& state) { lastState_ = state; }

@@ -10,6 +10,7 @@
 #include "console/key_source.h"
 #include "console/text_presenter.h"
 #include "plot/surface_presenter.h"
+#include "run/state_presenter.h"
 #include "support/screen_text.h"
 #include "support/scripted_keys.h"
 #include "support/student.h"
@@ -21,12 +22,14 @@
 // ends the program like Ctrl-Break, so a test never hangs.
 class Dialogue : public KeySource,
                  public TextPresenter,
-                 public SurfacePresenter {
+                 public SurfacePresenter,
+                 public StatePresenter {
  public:
   struct View {
     const TextScreen* text = nullptr;     // last presented text screen
     const Framebuffer* pixels = nullptr;  // set while graphics are shown
     const std::vector<SurfaceText>* texts = nullptr;
+    const ExerciseState* state = nullptr;  // as reported at this wait
 
     // Row `row` (1..25) as UTF-8, trailing blanks removed.
     std::string row(int row) const;
@@ -87,6 +90,8 @@ class Dialogue : public KeySource,
   void presentSurface(const Framebuffer& pixels,
                       const std::vector<SurfaceText>& texts) override;
   void leaveGraphics() override;
+  // StatePresenter
+  void presentState(const ExerciseState& state) override;
 
  private:
   struct Step {
@@ -101,6 +106,7 @@ class Dialogue : public KeySource,
   TextScreen lastText_;
   Framebuffer lastPixels_;
   std::vector<SurfaceText> lastTexts_;
+  ExerciseState lastState_;
   bool graphicsShown_ = false;
   int graphicsResult_ = 0;
   int reads_ = 0;

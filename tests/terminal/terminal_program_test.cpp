@@ -396,8 +396,8 @@ TEST(TerminalProgram, CommandLineIsAnsweredBeforeTheTerminalIsTouched) {
     const char* output;  // the whole output, or its start for the help
     bool whole;
   } cases[] = {
-      {"--help", 0, "Usage: bandgap [--record DIR]\n", false},
-      {"-h", 0, "Usage: bandgap [--record DIR]\n", false},
+      {"--help", 0, "Usage: bandgap [--record DIR] [--no-guide]\n", false},
+      {"-h", 0, "Usage: bandgap [--record DIR] [--no-guide]\n", false},
       {"--bogus", 2,
        "bandgap: unknown option '--bogus'; see 'bandgap --help'\n", true},
       {"--record", 2,

@@ -34,6 +34,8 @@ class VtModel {
   int fg() const { return fg_; }
   int bg() const { return bg_; }
   int unknownSequences() const { return unknown_; }
+  // The last operating system command's text (a title: "2;...").
+  const std::string& title() const { return title_; }
 
   void clearWrittenMarks() {
     for (Cell& c : cells_) c.written = false;
@@ -132,6 +134,25 @@ class VtModel {
   }
 
   std::size_t escape(std::string_view bytes, std::size_t i) {
+    if (i < bytes.size() && bytes[i] == ']') {
+      // An operating system command (a title): up to BEL or ST.
+      const std::size_t end = bytes.find_first_of("\x07\x1b", i);
+      if (end == std::string_view::npos) return bytes.size();
+      title_ = std::string(bytes.substr(i + 1, end - i - 1));
+      return bytes[end] == '\x07' ? end + 1 : end + 2;
+    }
+    if (i < bytes.size() && (bytes[i] == '7' || bytes[i] == '8')) {
+      if (bytes[i] == '7') {
+        saved_ = {column_, row_, fg_, bg_};
+      } else {
+        column_ = saved_.column;
+        row_ = saved_.row;
+        fg_ = saved_.fg;
+        bg_ = saved_.bg;
+        wrapPending_ = false;
+      }
+      return i + 1;
+    }
     if (i >= bytes.size() || bytes[i] != '[') {
       ++unknown_;
       return i + 1;
@@ -224,4 +245,11 @@ class VtModel {
   int fg_ = -1;
   int bg_ = -1;
   int unknown_ = 0;
+  struct Saved {
+    int column = 1;
+    int row = 1;
+    int fg = -1;
+    int bg = -1;
+  } saved_;
+  std::string title_;
 };

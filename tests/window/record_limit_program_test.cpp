@@ -87,7 +87,7 @@ TEST(WindowRecord, AWritePastTheFileSizeLimitIsReportedAndTheRunGoesOn) {
   std::string window;
   ASSERT_TRUE(Eventually(
       [&] {
-        window = tool("search --onlyvisible --name '^bandgap$'");
+        window = tool("search --onlyvisible --name 'bandgap$'");
         return !window.empty();
       },
       kBound));

@@ -236,7 +236,7 @@ class WindowProgram : public ProgramScreen {
   bool findWindow() {
     const bool found = Eventually(
         [&] {
-          window_ = tool("xdotool search --name '^bandgap$'");
+          window_ = tool("xdotool search --name 'bandgap$'");
           return !window_.empty();
         },
         std::chrono::seconds(10));

@@ -74,8 +74,16 @@ TEST_F(XvfbEndToEnd, TypedCurrentRejectedThenCtrlCEndsWithTheScreenOnStderr) {
   w.tool("xdotool key x");
   ASSERT_TRUE(w.eventuallyShows(1, 3, 'x', 0x00AAAA));
   w.sendKeys("\r");
-  // Not a number: "неправильно введено число ," in red at (2,2).
+  // Not a number: "неправильно введено число ," in red at (2,2), and the
+  // guide in the window's title says why.
   ASSERT_TRUE(w.eventuallyShows(2, 2, 0xAD, 0xAA0000));
+  const std::string guide =
+      "Не принято: «x» — не число. Любая клавиша — ввести снова. · Ток I в mA "
+      "(предложено от 3 до 10): введите число и нажмите Enter — bandgap\n";
+  EXPECT_TRUE(Eventually(
+      [&] { return w.tool("xdotool getwindowname " + w.window()) == guide; },
+      std::chrono::seconds(10)))
+      << w.tool("xdotool getwindowname " + w.window());
   w.tool("import -window root " + dir_ + "/bandgap-window-e2e.png");
   std::printf("screenshot: %s/bandgap-window-e2e.png\n", dir_.c_str());
 
@@ -93,12 +101,14 @@ TEST_F(XvfbEndToEnd, TypedCurrentRejectedThenCtrlCEndsWithTheScreenOnStderr) {
 // empties the line, Ctrl-C (the key of с) ends the program.
 TEST_F(XvfbEndToEnd, RussianLayoutTypesCyrillicAndKeepsTheCtrlKeys) {
   if (!OnPath("setxkbmap")) GTEST_SKIP() << "setxkbmap is not installed";
-  WindowProgram& w = start({}, "/bandgap-window-ru-stderr.txt");
+  // Without the guide: the title is the program's name alone.
+  WindowProgram& w = start({"--no-guide"}, "/bandgap-window-ru-stderr.txt");
   ASSERT_TRUE(w.findWindow()) << w.output();
   // The server keeps the layout from here on: it never resets.
   w.tool("setxkbmap -layout ru");
   w.focus();
   ASSERT_TRUE(w.eventuallyShows(3, 2, 0x82, 0x00AAAA)) << w.output();
+  EXPECT_EQ(w.tool("xdotool getwindowname " + w.window()), "bandgap\n");
 
   w.tool("xdotool type --delay 30 'жя'");
   ASSERT_TRUE(w.eventuallyShows(2, 3, 0xEF, 0x00AAAA));  // я
@@ -161,7 +171,7 @@ TEST_F(XvfbEndToEnd, UnwritableRecordFolderIsRefusedBeforeAWindowOpens) {
   EXPECT_NE(said.find("\nbandgap-window: cannot write to the record folder "),
             std::string::npos)
       << said;
-  EXPECT_TRUE(w.tool("xdotool search --name '^bandgap$'").empty());
+  EXPECT_TRUE(w.tool("xdotool search --name 'bandgap$'").empty());
   std::remove(file.c_str());
 }
 
@@ -176,7 +186,7 @@ TEST(WindowProgram, CommandLineNeedsNoDisplay) {
     int status;
     const char* start;
   } cases[] = {
-      {{"--help"}, 0, "Usage: bandgap-window [--record DIR]\n"},
+      {{"--help"}, 0, "Usage: bandgap-window [--record DIR] [--no-guide]\n"},
       {{"--version"}, 0, "bandgap-window "},
       {{"--bogus"},
        2,

@@ -68,7 +68,10 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& arguments,
         return refuse(kNoFolderRu, kNoFolderEn, kRecord);
       }
       line.recordFolder = std::string(a.substr(kRecord.size() + 1));
-    } else if (a.substr(0, 7) == "--help=" || a.substr(0, 10) == "--version=") {
+    } else if (a == "--no-guide") {
+      line.guide = false;
+    } else if (a.substr(0, 7) == "--help=" || a.substr(0, 10) == "--version=" ||
+               a.substr(0, 11) == "--no-guide=") {
       return refuse(kNoValueRu, kNoValueEn, a.substr(0, a.find('=')));
     } else {
       return refuse(kUnknownRu, kUnknownEn, a);
@@ -86,6 +89,13 @@ bool LocaleIsRussian(const char* lcAll, const char* lcMessages,
   return false;
 }
 
+bool GuideWanted(const CommandLine& line, const char* environment) {
+  if (!line.guide) return false;
+  if (environment == nullptr) return true;
+  const std::string_view value(environment);
+  return value != "0" && value != "off" && value != "no";
+}
+
 std::string VersionText(std::string_view program) {
   return std::string(program) + " " + kBandgapVersion +
          "\nCopyright (c) 2026 the bandgap developers; MIT licence (LICENSE, "
@@ -96,7 +106,7 @@ std::string HelpText(std::string_view program, bool russian) {
   const bool window = program == "bandgap-window";
   const std::string p(program);
   if (russian) {
-    return "Использование: " + p + " [--record ПАПКА]\n" +
+    return "Использование: " + p + " [--record ПАПКА] [--no-guide]\n" +
            (window ? "Лабораторная работа «ширина запрещенной зоны» в окне.\n"
                    : "Лабораторная работа «ширина запрещенной зоны» в этом "
                      "терминале.\n") +
@@ -106,12 +116,19 @@ std::string HelpText(std::string_view program, bool russian) {
            "                  (показания, размеры образца, таблица, точки и "
            "Eg)\n"
            "                  и run-NNN.png (график); нет папки - она "
-           "создается\n"
+           "создается\n" +
+           (window ? "  --no-guide      без подсказки в заголовке окна (что "
+                     "спрошено, почему\n"
+                     "                  число не принято)\n"
+                   : "  --no-guide      без подсказки под экраном или в "
+                     "заголовке (что спрошено,\n"
+                     "                  почему число не принято)\n") +
            "  -h, --help      показать эту справку и выйти\n"
            "      --version   показать версию и выйти\n"
            "\n"
            "Переменная окружения BANDGAP_RECORD задает папку, когда "
-           "--record нет.\n"
+           "--record нет;\n"
+           "BANDGAP_GUIDE=0 убирает подсказку, как --no-guide.\n"
            "\n"
            "Код выхода:\n"
            "  0      выход по Esc\n"
@@ -126,7 +143,7 @@ std::string HelpText(std::string_view program, bool russian) {
            "Подробнее: man " +
            p + " и README.\n";
   }
-  return "Usage: " + p + " [--record DIR]\n" +
+  return "Usage: " + p + " [--record DIR] [--no-guide]\n" +
          (window ? "The band-gap laboratory exercise in a desktop window.\n"
                  : "The band-gap laboratory exercise in this terminal.\n") +
          "\n"
@@ -135,13 +152,20 @@ std::string HelpText(std::string_view program, bool russian) {
          "sample\n"
          "                 dimensions, table, points and Eg) and run-NNN.png "
          "(the\n"
-         "                 plot); DIR is created when it does not exist\n"
+         "                 plot); DIR is created when it does not exist\n" +
+         (window ? "  --no-guide     no guide in the window's title (what is "
+                   "asked, why a\n"
+                   "                 number was refused)\n"
+                 : "  --no-guide     no guide under the screen or in the "
+                   "title (what is asked,\n"
+                   "                 why a number was refused)\n") +
          "  -h, --help     show this help and exit\n"
          "      --version  show the version and exit\n"
          "\n"
          "The environment variable BANDGAP_RECORD names the folder when "
          "--record\n"
-         "is not given.\n"
+         "is not given; BANDGAP_GUIDE=0 turns the guide off as --no-guide "
+         "does.\n"
          "\n"
          "Exit status:\n"
          "  0      left with Esc\n"

@@ -5,13 +5,14 @@
 #include <vector>
 
 // What the command line asks for:
-//   program [--record DIR]     (also --record=DIR)
+//   program [--record DIR] [--no-guide]     (also --record=DIR)
 //   program -h | --help
 //   program --version
 struct CommandLine {
   enum class Action { Run, Help, Version, Refuse };
   Action action = Action::Run;
   std::string recordFolder;  // empty: no --record given
+  bool guide = true;         // false: --no-guide
   // For Refuse: the one line that says what is wrong, without the
   // program's name.
   std::string problem;
@@ -27,6 +28,10 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& arguments,
 // set) is a Russian one; each argument may be null.
 bool LocaleIsRussian(const char* lcAll, const char* lcMessages,
                      const char* lang);
+
+// Whether the guide beside the screen is wanted: the command line's word,
+// unless the environment's BANDGAP_GUIDE (null when unset) is 0, off or no.
+bool GuideWanted(const CommandLine& line, const char* environment);
 
 // --help and --version for `program` ("bandgap" or "bandgap-window").
 std::string HelpText(std::string_view program, bool russian);

@@ -42,6 +42,7 @@ ProgramStart::ProgramStart(std::string_view program, int argc,
     case CommandLine::Action::Run:
       break;
   }
+  guide_ = GuideWanted(line, std::getenv("BANDGAP_GUIDE"));
   recordFolder_ = line.recordFolder;
   if (recordFolder_.empty()) {
     const char* fromEnvironment = std::getenv("BANDGAP_RECORD");

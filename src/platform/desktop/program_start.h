@@ -29,6 +29,9 @@ class ProgramStart {
   // the reason written, when it cannot be written to: exit code 2.
   bool openRecord();
 
+  // Whether the guide beside the screen is shown (--no-guide, BANDGAP_GUIDE).
+  bool guide() const { return guide_; }
+
   // Where the runs go: the record, or nothing.
   RunRecorder& recorder();
   // Once the frontend has put everything back: what the record could not
@@ -39,6 +42,7 @@ class ProgramStart {
   std::string program_;
   std::optional<int> exitCode_;
   std::string recordFolder_;
+  bool guide_ = true;
   std::unique_ptr<DirectorySink> sink_;
   std::unique_ptr<LabRecord> record_;
 };

@@ -48,6 +48,8 @@ int main(int argc, char** argv) {
   if (!start.openRecord()) return kNoTerminal;
 
   TerminalFrontend frontend(STDIN_FILENO, STDOUT_FILENO);
+  const Words& words = WordsFor(kDefaultLanguage);
+  if (start.guide()) frontend.useGuide(words.guide);
   if (!frontend.start()) {
     const int error = errno;
     TellUser(
@@ -58,7 +60,8 @@ int main(int argc, char** argv) {
   }
   int code = kInternalError;
   try {
-    code = RunProgram(frontend, frontend, frontend, start.recorder());
+    code = RunProgram(frontend, frontend, frontend, start.recorder(), words,
+                      frontend);
   } catch (const std::exception& e) {
     // The terminal first, so that the message lands below the last screen.
     frontend.shutdown();

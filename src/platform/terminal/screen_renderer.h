@@ -34,6 +34,8 @@ class ScreenRenderer {
   // Forgets what the terminal shows (after a resize, or after someone else
   // wrote to it): the next frame clears the terminal and paints it whole.
   void invalidate() { valid_ = false; }
+  // Whether the next frame paints the terminal whole.
+  bool paintsWhole() const { return !valid_; }
   // The terminal was erased by someone else (a picture taken down): none
   // of the last frame shows any more, and the next frame paints whole.
   void erased();

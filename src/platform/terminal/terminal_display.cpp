@@ -20,7 +20,23 @@ bool TerminalDisplay::fits() const {
          size_.rows >= ScreenRenderer::kMinRows;
 }
 
-// ---- the text screen
+// ---- the text screen and the guide
+
+void TerminalDisplay::showGuide(const GuideWords& words,
+                                bool terminalKeepsTitles) {
+  guide_ = std::make_unique<TerminalGuide>(words, terminalKeepsTitles);
+}
+
+void TerminalDisplay::presentState(const ExerciseState& state) {
+  if (guide_) guide_->update(state);
+}
+
+void TerminalDisplay::drawGuide(bool repaint) {
+  if (!guide_) return;
+  out_.writeOut(guide_->show(size_.columns, size_.rows,
+                             !graphicsShown_ && fits() && !noticeShown_,
+                             repaint));
+}
 
 void TerminalDisplay::presentText(const TextScreen& screen) {
   lastScreen_ = screen;
@@ -30,9 +46,13 @@ void TerminalDisplay::presentText(const TextScreen& screen) {
 void TerminalDisplay::flush() {
   if (graphicsShown_) {
     if (surface_ != nullptr) graphics_.present(*surface_, *surfaceTexts_);
+    drawGuide(false);
     return;
   }
-  if (!textPending_ || !lastScreen_) return;
+  if (!textPending_ || !lastScreen_) {
+    drawGuide(false);
+    return;
+  }
   textPending_ = false;
   showScreen(*lastScreen_);
 }
@@ -43,7 +63,10 @@ void TerminalDisplay::showScreen(const TextScreen& screen) {
     return;
   }
   noticeShown_ = false;
+  // A whole frame paints the rows below the screen black.
+  const bool whole = renderer_.paintsWhole();
   out_.writeOut(renderer_.render(screen, size_.columns, size_.rows));
+  drawGuide(whole);
 }
 
 void TerminalDisplay::showTooSmallNotice() {
@@ -134,6 +157,7 @@ std::string TerminalDisplay::handBack(bool ending) {
   } else {
     out += renderer_.farewell();
   }
+  if (guide_) out += guide_->farewell();
   return out;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "console/text_screen.h"
 #include "platform/terminal/screen_renderer.h"
 #include "platform/terminal/terminal_graphics.h"
+#include "platform/terminal/terminal_guide.h"
 #include "platform/terminal/terminal_output.h"
 #include "plot/framebuffer.h"
 
@@ -27,6 +29,11 @@ class TerminalDisplay {
   void setColourDepth(ColourDepth depth);
   // Someone else wrote to the terminal: the next frame paints it whole.
   void invalidate() { renderer_.invalidate(); }
+
+  // The guide beside the screen from now on, in `words`, in the title too
+  // where the terminal keeps titles.
+  void showGuide(const GuideWords& words, bool terminalKeepsTitles);
+  void presentState(const ExerciseState& state);
 
   void presentText(const TextScreen& screen);
   int enterGraphics(const GraphicsAbilities& abilities);
@@ -53,6 +60,9 @@ class TerminalDisplay {
   void showScreen(const TextScreen& screen);
   void showTooSmallNotice();
   void redraw();
+  // The guide's bytes after what was just drawn (`repaint`: the rows below
+  // the screen were painted over).
+  void drawGuide(bool repaint);
 
   TerminalOutput& out_;
   ScreenRenderer renderer_;
@@ -60,6 +70,7 @@ class TerminalDisplay {
   std::optional<TextScreen> lastScreen_;
   bool textPending_ = false;  // presented, not yet drawn
   bool noticeShown_ = false;
+  std::unique_ptr<TerminalGuide> guide_;
 
   TerminalGraphics graphics_;
   bool graphicsShown_ = false;

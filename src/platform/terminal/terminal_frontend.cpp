@@ -36,6 +36,9 @@ bool TerminalFrontend::start() {
   display_.setSize(out_.size());
   colours_ = replies_.probe().colours();
   display_.setColourDepth(colours_.depth);
+  if (guideWords_ != nullptr) {
+    display_.showGuide(*guideWords_, !colours_.consolePalette);
+  }
   armEmergencyReset();
   started_ = true;
   out_.holdAfterSignals(true);

@@ -18,6 +18,7 @@
 #include "platform/terminal/tty_mode.h"
 #include "plot/framebuffer.h"
 #include "plot/surface_presenter.h"
+#include "run/state_presenter.h"
 
 // The program's keyboard and screens on the terminal it was started in.
 // One flow of control: every wait is a poll on the terminal and on the
@@ -36,7 +37,8 @@
 // to wait for the terminal, not for each key taken from the queue.
 class TerminalFrontend final : public KeySource,
                                public TextPresenter,
-                               public SurfacePresenter {
+                               public SurfacePresenter,
+                               public StatePresenter {
  public:
   TerminalFrontend(int inFd, int outFd);
   ~TerminalFrontend() override;
@@ -52,6 +54,8 @@ class TerminalFrontend final : public KeySource,
   // again. From here on no signal changes how the program ends; a terminal
   // that does not take the last bytes is given up on after a short while.
   void shutdown();
+  // Shows the guide beside the screen in `words` (call before start()).
+  void useGuide(const GuideWords& words) { guideWords_ = &words; }
   // The signal that ended the program (its ProgramExit), or 0.
   int endingSignal() const { return endedBy_; }
 
@@ -69,6 +73,10 @@ class TerminalFrontend final : public KeySource,
     display_.presentSurface(pixels, texts);
   }
   void leaveGraphics() override;
+  // StatePresenter
+  void presentState(const ExerciseState& state) override {
+    display_.presentState(state);
+  }
 
  private:
   enum class Wait { Input, Timeout, Signal, EndOfInput };
@@ -103,6 +111,7 @@ class TerminalFrontend final : public KeySource,
   ReplyWatch replies_;
   TerminalDisplay display_;
   TerminalColours colours_;
+  const GuideWords* guideWords_ = nullptr;
   bool started_ = false;
   bool resizePending_ = false;
   int endedBy_ = 0;

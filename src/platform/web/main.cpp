@@ -10,8 +10,9 @@
 #include "record/zip_archive.h"
 
 namespace {
+const Words& PageWords() { return WordsFor(kDefaultLanguage); }
 WebFrontend& Frontend() {
-  static WebFrontend frontend;
+  static WebFrontend frontend(PageWords().guide);
   return frontend;
 }
 std::string& RecordArchive() {
@@ -82,7 +83,8 @@ int main() {
     frontend.startSession();
     // Run numbers go on from the sessions before: the record keeps them all.
     LabRecord record(frontend.record());
-    const int code = RunProgram(frontend, frontend, frontend, record);
+    const int code =
+        RunProgram(frontend, frontend, frontend, record, PageWords(), frontend);
     frontend.endSession(code);
   }
 }

@@ -17,6 +17,7 @@
   let waits = 0;
   let firstPromptMs = null;
   let exitCode = null;
+  let state = null;  // the program's last 'state'
   // The record's versions: the program's count of writes, and the count
   // when it was last downloaded.
   let recordWrites = 0;
@@ -95,6 +96,10 @@
       recordWrites = writes;
       save.hidden = files === 0;
       bandgapEvents.emit('record', files, writes);
+    },
+    state: function (phase, step, refusal) {
+      state = { phase: phase, step: step, refusal: refusal };
+      bandgapEvents.emit('state', state);
     },
     waiting: function () {
       ++waits;
@@ -297,6 +302,8 @@
       get waits() { return waits; },
       get firstPromptMs() { return firstPromptMs; },
       get exitCode() { return exitCode; },
+      // Where the program said it stands at its last wait.
+      get state() { return state && Object.assign({}, state); },
       get unsavedRecord() { return recordWrites !== savedWrites; },
       // The whole factor at or above the device pixels per PC pixel.
       get scale() { return shown.factor; },

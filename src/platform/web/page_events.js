@@ -11,6 +11,14 @@
 //                             program's 640 x 480 RGBA picture, to be
 //                             copied by a listener that keeps it
 //   'waiting' ()              the program waits for a key
+//   'state' ({ phase, step, refusal })
+//                             where the program stands at that wait, as the
+//                             program says it: the phase's name
+//                             ("current", "temperature", ... "plot",
+//                             "point", "result", "repeat-question"), the
+//                             guide's words for the step and, after a
+//                             refusal, why ("" otherwise); it comes before
+//                             'waiting', also where the screen is unchanged
 //   'record' (files, writes)  what the lab record holds before each wait:
 //                             its number of files, its count of writes
 //   'started' ()              a session began, the screen empty

@@ -9,8 +9,6 @@
   if (!figure) return;
   const PC_WIDTH = 640;
   const PC_HEIGHT = 480;
-  // The screen that follows the run's result: the copy goes away there.
-  const kRepeatQuestion = 'для работы с другим значением тока I нажмите Enter';
   // The points a student reads off the plot.
   const kPinsKept = 2;
 
@@ -171,11 +169,14 @@
     toggle.setAttribute('aria-pressed', 'false');
   }
 
-  // Every picture the program shows passes here: the plot is kept, and the
-  // repeat question or a new session lets it go.
+  // Every picture the program shows passes here: the plot is kept; the
+  // repeat question after the run (as the program says where it is) or a
+  // new session lets it go.
   bandgapEvents.on('screen', function (shown) {
     if (shown.graphics) keep(shown.pixels);
-    else if (picture && UTF8ToString(Module['_bandgap_row'](1)) === kRepeatQuestion) drop();
+  });
+  bandgapEvents.on('state', function (now) {
+    if (now.phase === 'repeat-question') drop();
   });
   bandgapEvents.on('started', drop);
 })();

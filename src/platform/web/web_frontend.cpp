@@ -6,6 +6,7 @@
 
 #include "console/cp866.h"
 #include "console/utf8.h"
+#include "guide/guide_line.h"
 #include "platform/common/raster.h"
 #include "platform/common/screen_text.h"
 #include "platform/common/typed_text.h"
@@ -19,6 +20,11 @@ EM_JS(void, bandgap_page_record, (int files, int writes),
 EM_JS(void, bandgap_page_ended, (int code),
       { Module.bandgapPage.ended(code); });
 EM_JS(void, bandgap_page_started, (), { Module.bandgapPage.started(); });
+EM_JS(void, bandgap_page_state,
+      (const char* phase, const char* step, const char* refusal), {
+        Module.bandgapPage.state(UTF8ToString(phase), UTF8ToString(step),
+                                 UTF8ToString(refusal));
+      });
 // Resolves when the page wakes the program, or after `milliseconds` (never
 // when negative).
 EM_ASYNC_JS(void, bandgap_page_wait, (int milliseconds),
@@ -90,6 +96,12 @@ void WebFrontend::presentSurface(const Framebuffer& pixels,
 void WebFrontend::leaveGraphics() {
   screen_.leaveGraphics();
   redraw();
+}
+
+void WebFrontend::presentState(const ExerciseState& state) {
+  const GuideText guide = GuideFor(state, guide_);
+  bandgap_page_state(std::string(PhaseName(state.phase)).c_str(),
+                     guide.step.c_str(), guide.refusal.c_str());
 }
 
 void WebFrontend::startSession() {

@@ -12,6 +12,8 @@
 #include "platform/web/browser_keys.h"
 #include "plot/surface_presenter.h"
 #include "record/memory_sink.h"
+#include "run/state_presenter.h"
+#include "words/guide_words.h"
 
 // The page's canvas is the PC's screen and the page's key events its
 // keyboard. A blocking key read suspends the program (Asyncify) until the
@@ -19,8 +21,11 @@
 // than through the entries below, which only queue keys and wake the read.
 class WebFrontend : public KeySource,
                     public TextPresenter,
-                    public SurfacePresenter {
+                    public SurfacePresenter,
+                    public StatePresenter {
  public:
+  explicit WebFrontend(const GuideWords& guide) : guide_(guide) {}
+
   // KeySource
   KeyEvent readKey() override;
   bool breakPending() override;
@@ -31,6 +36,9 @@ class WebFrontend : public KeySource,
   void presentSurface(const Framebuffer& pixels,
                       const std::vector<SurfaceText>& texts) override;
   void leaveGraphics() override;
+  // StatePresenter: the page is told the phase and the guide's words at
+  // every wait, also where the screen stays as it was.
+  void presentState(const ExerciseState& state) override;
 
   // A fresh session: empty text screen, nothing typed ahead.
   void startSession();
@@ -65,6 +73,7 @@ class WebFrontend : public KeySource,
   // Tells the page what the record holds, before each wait.
   void showRecord();
 
+  const GuideWords& guide_;
   std::deque<KeyEvent> keys_;
   bool ended_ = false;
   bool newSession_ = false;

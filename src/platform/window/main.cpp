@@ -12,6 +12,7 @@
 #include "platform/desktop/user_message.h"
 #include "platform/window/window_frontend.h"
 #include "platform/window/window_setup.h"
+#include "platform/window/window_title.h"
 
 namespace {
 constexpr int kCannotRunHere = 2;
@@ -44,7 +45,11 @@ int Run(ProgramStart& start) {
                "cannot open a window: " + frontend.error());
       return kCannotRunHere;
     }
-    code = RunProgram(frontend, frontend, frontend, start.recorder());
+    const Words& words = WordsFor(kDefaultLanguage);
+    WindowTitleGuide title(frontend.window(), words.guide);
+    code = RunProgram(frontend, frontend, frontend, start.recorder(), words,
+                      start.guide() ? static_cast<StatePresenter&>(title)
+                                    : NoStatePresenter());
     finalText = FinalScreenText(frontend.lastText());
   }  // the window closes here, before the report
   // The window is gone with what it showed; whoever started the program

@@ -1,0 +1,54 @@
+#include "platform/window/window_title.h"
+
+#include "guide/guide_line.h"
+
+#ifdef BANDGAP_WINDOW_X11
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#endif
+
+namespace {
+
+// SDL's X11 driver converts a title through the C library's locale, which
+// the program leaves at "C": a title beyond ASCII would reach X garbled
+// (WM_NAME) or not at all (_NET_WM_NAME). Window managers read the UTF-8
+// property first; it is set here as it is.
+void SetUtf8TitleOnX11([[maybe_unused]] SDL_Window* window,
+                       [[maybe_unused]] const std::string& title) {
+#ifdef BANDGAP_WINDOW_X11
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE ||
+      info.subsystem != SDL_SYSWM_X11) {
+    return;
+  }
+  Display* display = info.info.x11.display;
+  const Window xwindow = info.info.x11.window;
+  const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+  const auto* bytes = reinterpret_cast<const unsigned char*>(title.data());
+  const int length = static_cast<int>(title.size());
+  for (const char* name : {"_NET_WM_NAME", "WM_NAME"}) {
+    XChangeProperty(display, xwindow, XInternAtom(display, name, False), utf8,
+                    8, PropModeReplace, bytes, length);
+  }
+  XFlush(display);
+#endif
+}
+
+}  // namespace
+
+std::string WindowTitle(const std::string& guideLine) {
+  return guideLine.empty() ? "bandgap" : guideLine + " — bandgap";
+}
+
+WindowTitleGuide::WindowTitleGuide(SDL_Window* window, const GuideWords& words)
+    : window_(window), words_(words) {}
+
+void WindowTitleGuide::presentState(const ExerciseState& state) {
+  const std::string title = WindowTitle(GuideFor(state, words_).oneLine());
+  if (title == shown_) return;
+  shown_ = title;
+  SDL_SetWindowTitle(window_, title.c_str());
+  SetUtf8TitleOnX11(window_, title);
+}
