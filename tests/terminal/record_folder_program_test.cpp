@@ -189,7 +189,8 @@ TEST(RecordFolder, NoKillLeavesAFileBehindForGood) {
     StartARun(p);
     if (HasFatalFailure()) return;
     EXPECT_EQ(Entries(f.path()),
-              (std::vector<std::string>{live, "run-001.csv"}));
+              (std::vector<std::string>{live, "run-001.csv", "run-001.html",
+                                        "run-001.xlsx"}));
     // Killed while it writes: one reading rewrites the CSV, the keys of
     // the others arrive at once.
     const std::size_t at = p.output().size();
@@ -202,7 +203,9 @@ TEST(RecordFolder, NoKillLeavesAFileBehindForGood) {
   // its rename) goes when the folder is next opened.
   Program next(command);
   ASSERT_TRUE(next.waitFor(kPrompt)) << next.output();
-  EXPECT_EQ(Entries(f.path()), (std::vector<std::string>{live, "run-001.csv"}));
+  EXPECT_EQ(Entries(f.path()),
+            (std::vector<std::string>{live, "run-001.csv", "run-001.html",
+                                      "run-001.xlsx"}));
   EXPECT_EQ(CtrlC(next), 255);
   close(holder);
 }
@@ -235,9 +238,9 @@ TEST(RecordFolder, NumbersPast999StaySortableAndLongOnesAreCounted) {
     std::vector<std::string> present;
     std::string next;
   } cases[] = {
-      {{"run-998.csv", "run-999.csv"}, "run-a1000.csv"},
+      {{"run-998.csv", "run-999.csv"}, "run-a1000"},
       // As an older version named them.
-      {{"run-999.csv", "run-1000000000.csv"}, "run-g1000000001.csv"},
+      {{"run-999.csv", "run-1000000000.csv"}, "run-g1000000001"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.next);
@@ -248,11 +251,13 @@ TEST(RecordFolder, NumbersPast999StaySortableAndLongOnesAreCounted) {
     StartARun(p);
     if (HasFatalFailure()) return;
     EXPECT_EQ(CtrlC(p), 255);
-    // The new run's file is the last by plain name order.
+    // The new run's files are the last by plain name order.
     const std::vector<std::string> entries = Entries(f.path());
-    ASSERT_FALSE(entries.empty());
-    EXPECT_EQ(entries.back(), c.next);
-    EXPECT_EQ(ReadFile(f.path() + "/" + c.next), kRunOneStart);
+    ASSERT_GE(entries.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(entries.end() - 3, entries.end()),
+              (std::vector<std::string>{c.next + ".csv", c.next + ".html",
+                                        c.next + ".xlsx"}));
+    EXPECT_EQ(ReadFile(f.path() + "/" + c.next + ".csv"), kRunOneStart);
   }
 }
 

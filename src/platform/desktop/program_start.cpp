@@ -3,11 +3,14 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include "platform/desktop/command_line.h"
 #include "platform/desktop/directory_sink.h"
 #include "platform/desktop/loss_report.h"
+#include "platform/desktop/record_summary.h"
 #include "platform/desktop/user_message.h"
 #include "record/lab_record.h"
 
@@ -50,7 +53,7 @@ ProgramStart::ProgramStart(std::string_view program, int argc,
   }
 }
 
-bool ProgramStart::openRecord() {
+bool ProgramStart::openRecord(const Words& words) {
   if (recordFolder_.empty()) return true;
   int error = 0;
   sink_ = DirectorySink::Open(recordFolder_, error);
@@ -63,7 +66,7 @@ bool ProgramStart::openRecord() {
                  ErrorInEnglish(error));
     return false;
   }
-  record_ = std::make_unique<LabRecord>(*sink_);
+  record_ = std::make_unique<LabRecord>(*sink_, SystemContext(), words);
   return true;
 }
 
@@ -74,7 +77,15 @@ RunRecorder& ProgramStart::recorder() {
   return NoRecord();
 }
 
-void ProgramStart::reportLosses() const {
+void ProgramStart::reportRecord() const {
+  // The folder as the student can find it again from anywhere.
+  std::error_code ignored;
+  const std::filesystem::path folder =
+      std::filesystem::absolute(recordFolder_, ignored).lexically_normal();
+  const std::string summary =
+      RecordSummary(record_.get(), folder.string(), program_);
+  std::fputs(summary.c_str(), stdout);
+  std::fflush(stdout);
   if (!record_) return;
   const std::string report = LossReport(*record_, program_);
   std::fputs(report.c_str(), stderr);

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "run/run_recorder.h"
+#include "words/words.h"
 
 class DirectorySink;
 class LabRecord;
@@ -25,18 +26,20 @@ class ProgramStart {
   // folder that cannot be written to.
   std::optional<int> exitCode() const { return exitCode_; }
 
-  // Makes and checks the record folder, if one is asked for. False, with
-  // the reason written, when it cannot be written to: exit code 2.
-  bool openRecord();
+  // Makes and checks the record folder, if one is asked for; the record's
+  // report speaks `words`, the program's table. False, with the reason
+  // written, when it cannot be written to: exit code 2.
+  bool openRecord(const Words& words);
 
   // Whether the guide beside the screen is shown (--no-guide, BANDGAP_GUIDE).
   bool guide() const { return guide_; }
 
   // Where the runs go: the record, or nothing.
   RunRecorder& recorder();
-  // Once the frontend has put everything back: what the record could not
+  // Once the frontend has put everything back: where the runs went (or
+  // how to keep them), on standard output, and what the record could not
   // write, on standard error.
-  void reportLosses() const;
+  void reportRecord() const;
 
  private:
   std::string program_;
