@@ -1,10 +1,12 @@
 // The cost of the lab record: the calls of one whole run (the current,
 // twelve readings, the dimensions, the table, the plot, Eg), captured from
 // the program and replayed into the record on a real folder ($TMPDIR or
-// /tmp), each version flushed to the disk, put in place and the folder
-// flushed after it; what those flushes alone cost for the versions of one
-// run; the plot's PNG alone; and, for scale, one full repaint of the table
-// screen in the terminal.
+// /tmp), each version of the CSV and of the report's files (spreadsheet,
+// page, plot) flushed to the disk, put in place and the folder flushed
+// after it; what those flushes alone cost for the versions of one run; the
+// same run into memory, where only the making of the files counts; the
+// plot's PNG alone; and, for scale, one full repaint of the table screen
+// in the terminal.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -19,6 +21,7 @@
 #include "platform/desktop/directory_sink.h"
 #include "platform/terminal/screen_renderer.h"
 #include "record/lab_record.h"
+#include "record/memory_sink.h"
 #include "record/png_image.h"
 #include "support/dialogue.h"
 #include "support/student.h"
@@ -103,12 +106,33 @@ void BM_RecordWholeRun(benchmark::State& state) {
 }
 BENCHMARK(BM_RecordWholeRun)->Unit(benchmark::kMicrosecond);
 
+void BM_RecordWholeRunInMemory(benchmark::State& state) {
+  const CapturedRun& run = TypicalRun();
+  std::size_t bytes = 0;
+  long writes = 0;
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores)
+    MemorySink sink;
+    LabRecord record(sink);
+    for (const auto& call : run.calls) call(record);
+    bytes = 0;
+    for (const auto& [name, file] : sink.files()) bytes += file.size();
+    writes = sink.writes();
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+  state.counters["writes"] = static_cast<double>(writes);
+}
+BENCHMARK(BM_RecordWholeRunInMemory)->Unit(benchmark::kMicrosecond);
+
 // The flushes of one run's versions, as the record makes them: a file's
-// data (fdatasync) and then the folder (fsync), once per version. A
-// version is one per call of the run: each rewrites the CSV or, at the
-// plot, makes the PNG.
+// data (fdatasync) and then the folder (fsync), once per version, as many
+// as the run writes.
 void BM_RecordWholeRunFlushes(benchmark::State& state) {
-  const auto versions = TypicalRun().calls.size();
+  MemorySink counted;
+  {
+    LabRecord record(counted);
+    for (const auto& call : TypicalRun().calls) call(record);
+  }
+  const auto versions = static_cast<std::size_t>(counted.writes());
   const fs::path folder = TempFolder("flushes");
   fs::create_directories(folder);
   const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -86,9 +86,8 @@ bool IsRunExtension(std::string_view extension) {
 }
 
 // The number of a record file's name (run-NNN.csv, .png, .xlsx, .svg or
-// .html) as
-// NumberInName writes it, or of digits alone as hand-made names and older
-// versions of the program have them; empty for any other name.
+// .html) as NumberInName writes it, or of digits alone as hand-made names
+// and older versions of the program have them; empty for any other name.
 std::string RunNumberOf(std::string_view name) {
   constexpr std::string_view kPrefix = "run-";
   if (!name.starts_with(kPrefix)) return {};
@@ -290,14 +289,14 @@ void LabRecord::publishReport() {
   sheet_.number = number_;
   sheet_.student = context_.student();
   for (Document& document : documents_) {
-    // Without the CSV the run has no number of its own to file them under.
     FileState& file = files_[document.file];
     file.linesWanted = lines_;
+    // Without its CSV the run has no number of its own to file them under.
     if (!claimed_) {
       if (file.error == 0) file.error = files_[csvFile_].error;
       continue;
     }
-    guarded(files_[document.file], [&] {
+    guarded(file, [&] {
       if (document.extension == "xlsx") {
         publish(document, RunWorkbook(sheet_, words_.report));
       } else if (document.extension == "svg") {
