@@ -3,6 +3,7 @@
 #include "words/guide_words.h"
 #include "words/language.h"
 #include "words/main_loop_words.h"
+#include "words/report_words.h"
 
 // Every word the exercise shows in one language: the screens' texts, the
 // plot's labels and the messages, each with the places and blank runs the
@@ -14,6 +15,7 @@ struct Words {
   Language language;
   MainLoopWords mainLoop;
   GuideWords guide;
+  ReportWords report;
 };
 
 const Words& WordsFor(Language language);

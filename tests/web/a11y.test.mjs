@@ -254,9 +254,10 @@ test('Tab and Shift+Tab go round the screen and the buttons, with the focus show
   const { page, errors, close } = await openPage();
   await typeLine(page, '5');
   await waitForRow(page, 1, kTemperaturePrompt);
-  // Save, then the screen again, in both directions.
-  assert.deepEqual(await focusRound(page, 'Tab'), [{ id: 'save', ring: true }, { id: 'typing', ring: true }]);
-  assert.deepEqual(ids(await focusRound(page, 'Shift+Tab')), ['save', 'typing']);
+  // Save, the report, then the screen again, in both directions.
+  assert.deepEqual(await focusRound(page, 'Tab'), [{ id: 'save', ring: true },
+    { id: 'report', ring: true }, { id: 'typing', ring: true }]);
+  assert.deepEqual(ids(await focusRound(page, 'Shift+Tab')), ['report', 'save', 'typing']);
   // A click puts the focus on the screen without the ring.
   await page.keyboard.press('Tab');
   await page.locator('#canvas').click();
@@ -278,8 +279,8 @@ test('Tab and Shift+Tab go round the screen and the buttons, with the focus show
     'Программа прервана клавишами Ctrl-Break (Ctrl-C).');
   const forward = await focusRound(page, 'Tab');
   const backward = await focusRound(page, 'Shift+Tab');
-  assert.deepEqual(ids(forward), ['again', 'save', 'typing']);
-  assert.deepEqual(ids(backward), ['save', 'again', 'typing']);
+  assert.deepEqual(ids(forward), ['again', 'save', 'report', 'typing']);
+  assert.deepEqual(ids(backward), ['report', 'save', 'again', 'typing']);
   assert.ok(forward.concat(backward).every((f) => f.ring), JSON.stringify(forward.concat(backward)));
   // Enter on a focused button is the button's.
   await page.keyboard.press('Tab');

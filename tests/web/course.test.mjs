@@ -44,6 +44,7 @@ const kHost = `<!doctype html>
     'LMSCommit', 'LMSGetLastError', 'LMSGetErrorString', 'LMSGetDiagnostic'];
   if (kind === 'scorm-again') {
     const api = new Scorm12API({ logLevel: 5, lmsCommitUrl: query.get('commit') || false });
+    if (query.has('student')) api.loadFromJSON({ core: { student_name: query.get('student') } });
     if (query.has('earlier')) {
       api.loadFromJSON({ core: { entry: 'resume', lesson_status: 'incomplete' },
         suspend_data: query.get('earlier') });
@@ -218,7 +219,8 @@ const lastCommit = (page) => page.evaluate(() => window.commits[window.commits.l
 
 test('in a course: every value of two runs, the status, the tables and the session time', async () => {
   const started = Date.now();
-  const run = await openExercise('runtime=scorm-again');
+  const run = await openExercise('runtime=scorm-again&student=' +
+    encodeURIComponent('Иванова, Мария'));
   assert.equal(await run.page.evaluate(() => window.initializes), 1);
   // A first entry: incomplete at once.
   await waitFor(run.page, () => window.commits.length > 0);
@@ -234,6 +236,9 @@ test('in a course: every value of two runs, the status, the tables and the sessi
   await road(run.page, run.frame, 7);
   const files = await downloadRecord(run.page, run.frame);
   assert.equal(files.get('run-001.csv').toString('utf8'), first);
+  // The page to hand in names the student as the platform does.
+  assert.match(files.get('run-002.html').toString('utf8'),
+    /Студент: <span class="fill">Иванова, Мария<\/span>/);
   const second = files.get('run-002.csv').toString('utf8');
   await endProgram(run.page, run.frame);
   await waitFor(run.page, () => window.finishes.length === 1);

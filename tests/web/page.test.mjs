@@ -57,7 +57,15 @@ test('the typical road by keyboard, from the current to Eg and Esc', async () =>
   await waitForRow(page, 1, kTemperaturePrompt);
   assert.equal(await page.evaluate(() => window.bandgapTest.unsavedRecord), true);
   assert.deepEqual([...(await downloadRecord(page)).keys()],
-    ['run-001.csv', 'run-001.png', 'run-002.csv']);
+    ['run-001.csv', 'run-001.html', 'run-001.png', 'run-001.svg', 'run-001.xlsx',
+      'run-002.csv', 'run-002.html', 'run-002.xlsx']);
+  // The report button opens the latest run's page to hand in, to print.
+  const [opened] = await Promise.all([page.context().waitForEvent('page'),
+    page.locator('#report').click()]);
+  await opened.waitForLoadState();
+  assert.match(await opened.locator('body').innerText(), /Прогон 2\./);
+  assert.match(await opened.locator('body').innerText(), /I = 7 мА/);
+  await opened.close();
   assert.deepEqual(errors, []);
   await close();
 });

@@ -99,6 +99,8 @@
   let next = Number(get('cmi.interactions._count')) || 0;
   const earlier = get('cmi.suspend_data') || '';
   if (broken) return;
+  // The platform's name for the student, on the page to hand in.
+  bandgapSetStudentName(get('cmi.core.student_name') || '');
   // An attempt continued in a later launch already has runs numbered from
   // 1: this launch's ids and rows carry its number, s2_r1_I_mA.
   let launch = 1;

@@ -21,6 +21,19 @@ std::string& RecordArchive() {
   static std::string archive;
   return archive;
 }
+
+// The record's context on the page: the device's clock, and the student's
+// name as the page hands it over (a course platform's).
+class PageContext final : public RecordContext {
+ public:
+  LocalTime now() const override { return SystemContext().now(); }
+  std::string student() const override { return student_; }
+  std::string student_;
+};
+PageContext& Context() {
+  static PageContext context;
+  return context;
+}
 }  // namespace
 
 // What the page's event handlers call.
@@ -32,6 +45,10 @@ EMSCRIPTEN_KEEPALIVE int bandgap_key_down(const char* key, const char* code,
 }
 EMSCRIPTEN_KEEPALIVE void bandgap_text(const char* utf8) {
   Frontend().typeText(utf8);
+}
+// The student's name for the report, from the next version of its files.
+EMSCRIPTEN_KEEPALIVE void bandgap_student_name(const char* utf8) {
+  Context().student_ = utf8;
 }
 EMSCRIPTEN_KEEPALIVE void bandgap_new_session() {
   Frontend().requestNewSession();
@@ -99,7 +116,7 @@ int main() {
   for (;;) {
     frontend.startSession();
     // Run numbers go on from the sessions before: the record keeps them all.
-    LabRecord record(frontend.record());
+    LabRecord record(frontend.record(), Context(), PageWords());
     const int code =
         RunProgram(frontend, frontend, frontend, record, PageWords(), frontend);
     frontend.endSession(code);

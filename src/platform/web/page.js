@@ -10,6 +10,7 @@
   const ending = document.getElementById('ending');
   const again = document.getElementById('again');
   const save = document.getElementById('save');
+  const report = document.getElementById('report');
 
   let wakeUp = null;
   let failure = null;  // what stopped the program, once something has
@@ -114,6 +115,7 @@
     record: function (files, writes) {
       recordWrites = writes;
       save.hidden = files === 0;
+      report.hidden = latestReport() < 0;
       bandgapEvents.emit('record', files, writes);
     },
     state: function (phase, step, refusal) {
@@ -125,6 +127,7 @@
       bandgapEvents.emit('waiting');
     },
     started: function () {
+      giveStudentName();
       exitCode = null;
       ending.hidden = true;
       again.hidden = true;
@@ -264,6 +267,17 @@
       two(date.getDate()) + '-' + two(date.getHours()) + two(date.getMinutes());
   }
 
+  // `blob` saved as a file named `name`.
+  function download(blob, name) {
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(blob);
+    link.download = name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(function () { URL.revokeObjectURL(link.href); }, 60000);
+  }
+
   // The files of every run so far, as one archive made in the page: nothing
   // leaves the device.
   save.addEventListener('click', function () {
@@ -272,17 +286,49 @@
       now.getMonth() + 1, now.getDate(), now.getHours(), now.getMinutes(),
       now.getSeconds());
     const size = Module['_bandgap_record_archive_size']();
-    const blob = new Blob([HEAPU8.slice(pointer, pointer + size)], { type: 'application/zip' });
-    const link = document.createElement('a');
-    link.href = URL.createObjectURL(blob);
-    link.download = 'bandgap-' + stamp(now) + '.zip';
-    document.body.appendChild(link);
-    link.click();
-    link.remove();
-    setTimeout(function () { URL.revokeObjectURL(link.href); }, 60000);
+    download(new Blob([HEAPU8.slice(pointer, pointer + size)], { type: 'application/zip' }),
+      'bandgap-' + stamp(now) + '.zip');
     savedWrites = recordWrites;
     focusTypingUnlessTouched();
   });
+
+  // The index of the latest run's page to hand in among the record's files
+  // (their names sort in the order of the runs), or -1.
+  function latestReport() {
+    let latest = -1;
+    for (let i = 0; ; ++i) {
+      const name = UTF8ToString(Module['_bandgap_record_name'](i));
+      if (name === '') return latest;
+      if (/^run-[0-9a-z]+\.html$/.test(name)) latest = i;
+    }
+  }
+  // That page in a window of its own, to print; saved as a file where the
+  // browser keeps windows from opening.
+  report.addEventListener('click', function () {
+    const i = latestReport();
+    if (i < 0) return;
+    const name = UTF8ToString(Module['_bandgap_record_name'](i));
+    const blob = new Blob([UTF8ToString(Module['_bandgap_record_text'](i))],
+      { type: 'text/html' });
+    const url = URL.createObjectURL(blob);
+    if (window.open(url, '_blank') === null) download(blob, name);
+    setTimeout(function () { URL.revokeObjectURL(url); }, 60000);
+    focusTypingUnlessTouched();
+  });
+
+  // The student's name for the page to hand in (a course platform's, from
+  // course.js), kept until the program is there to take it.
+  let studentName = '';
+  function giveStudentName() {
+    if (Module['calledRun']) {
+      callWithStrings(Module['_bandgap_student_name'], [studentName], []);
+    }
+  }
+  window.bandgapSetStudentName = function (name) {
+    studentName = String(name);
+    giveStudentName();
+  };
+
   // Closing or reloading the page loses what was not downloaded: the
   // browser asks first.
   addEventListener('beforeunload', function (e) {

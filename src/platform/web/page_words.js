@@ -14,12 +14,16 @@ var bandgapWords = (function () {
       about: 'Лабораторная работа: ширина запрещённой зоны Eg полупроводника по температурной зависимости проводимости',
       again: 'Новый сеанс',
       save: 'Сохранить результаты',
+      report: 'Отчёт',
+      reportTitle: 'Страница для сдачи по последнему прогону, готовая к печати',
     },
     en: {
       title: 'Band gap of a semiconductor',
       about: 'Laboratory exercise: the band gap Eg of a semiconductor from the temperature dependence of its conductivity',
       again: 'New session',
       save: 'Save the results',
+      report: 'Report',
+      reportTitle: 'The page to hand in for the latest run, ready to print',
     },
   };
   const kRemembered = 'bandgap-language';
