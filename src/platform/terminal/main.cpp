@@ -76,6 +76,6 @@ int main(int argc, char** argv) {
   // Ended by a signal: ended by it, as the shell and any parent expect.
   if (const int signo = frontend.endingSignal();
       signo != 0 && code == 128 + signo)
-    SignalPipe::endBy(signo);
+    SignalState::endBy(signo);
   return code;
 }
