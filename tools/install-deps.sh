@@ -18,7 +18,9 @@ if [ "${1:-}" = "test" ]; then
     libgtest-dev libgmock-dev libbenchmark-dev tmux xvfb \
     xterm xdotool imagemagick x11-apps clang clang-tidy clang-format \
     libclang-rt-14-dev python3 kitty dpkg-dev file lintian zlib1g-dev \
-    fonts-dejavu-core libxml2-utils \
+    fonts-dejavu-core libxml2-utils libreoffice-calc-nogui python3-openpyxl \
+    librsvg2-bin poppler-utils \
+    fusefat exfat-fuse dosfstools exfatprogs bindfs \
     g++-aarch64-linux-gnu qemu-user googletest zlib1g-dev:arm64"
 fi
 

@@ -5,6 +5,9 @@
 
 #include "number/fixed_format.h"
 #include "record/png_image.h"
+#include "record/run_plot_svg.h"
+#include "record/run_report_page.h"
+#include "record/run_workbook.h"
 
 namespace {
 
@@ -71,9 +74,20 @@ std::string NumberInName(const std::string& digits) {
          static_cast<char>('a' + beyond % kMarks) + digits;
 }
 
-// The number of a record file's name (run-NNN.csv or run-NNN.png) as
-// NumberInName writes it, or of digits alone as hand-made names and older
-// versions of the program have them; empty for any other name.
+// The extensions of a run's files.
+constexpr std::string_view kExtensions[] = {".csv", ".png", ".xlsx", ".svg",
+                                            ".html"};
+
+bool IsRunExtension(std::string_view extension) {
+  for (const std::string_view e : kExtensions) {
+    if (e == extension) return true;
+  }
+  return false;
+}
+
+// The number of a record file's name (run-NNN.csv, .png, .xlsx, .svg or
+// .html) as NumberInName writes it, or of digits alone as hand-made names
+// and older versions of the program have them; empty for any other name.
 std::string RunNumberOf(std::string_view name) {
   constexpr std::string_view kPrefix = "run-";
   if (!name.starts_with(kPrefix)) return {};
@@ -81,7 +95,7 @@ std::string RunNumberOf(std::string_view name) {
   const std::size_t dot = name.find('.');
   if (dot == std::string_view::npos) return {};
   const std::string_view extension = name.substr(dot);
-  if (extension != ".csv" && extension != ".png") return {};
+  if (!IsRunExtension(extension)) return {};
   std::string_view number = name.substr(0, dot);
   if (AllDigits(number)) {
     while (number.size() > 1 && number.front() == '0') number.remove_prefix(1);
@@ -101,6 +115,16 @@ std::string RunNumberOf(std::string_view name) {
   if (number.size() != length || !AllDigits(number) || number.front() == '0')
     return {};
   return std::string(number);
+}
+
+// Whether every file of the run after number `digits` has a name that the
+// sink can hold.
+bool NextFitsIn(const std::string& digits, std::size_t longest) {
+  const std::string next = "run-" + NumberInName(Increment(digits));
+  for (const std::string_view e : kExtensions) {
+    if (next.size() + e.size() > longest) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -125,13 +149,18 @@ void LabRecord::file(AddLines addLines) {
     addLines();
     publishCsv();
   });
+  publishReport();
 }
 
 void LabRecord::runStarted(RealValue current) {
+  // A number so long that the next one's names could not be made (a name
+  // planted to stop the record) is passed over: the runs go on from the
+  // highest number that can be followed.
   std::string highest = "0";
+  const std::size_t longest = sink_.longestName();
   for (const std::string& name : sink_.names()) {
     const std::string n = RunNumberOf(name);
-    if (!n.empty() && Below(highest, n)) highest = n;
+    if (!n.empty() && Below(highest, n) && NextFitsIn(n, longest)) highest = n;
   }
   number_ = Increment(highest);
   claimed_ = false;
@@ -139,45 +168,71 @@ void LabRecord::runStarted(RealValue current) {
   lines_ = 1;
   csvFile_ = files_.size();
   files_.push_back({fileName("csv")});
-  file([&] { addLine("run", 0, "I", Stored(current), "mA"); });
+  sheet_ = RunSheet{};
+  sheet_.started = context_.now();
+  sheet_.current = Stored(current);
+  documents_.clear();
+  for (const char* extension : {"xlsx", "html"}) {
+    documents_.push_back({extension, files_.size()});
+    files_.push_back({fileName(extension)});
+  }
+  file([&] { addLine("run", 0, "I", sheet_.current, "mA"); });
 }
 
 void LabRecord::readingTaken(int k, std::string_view tC, std::string_view U) {
+  sheet_.readings.push_back(
+      {std::string(WithoutBlanks(tC)), std::string(WithoutBlanks(U))});
   file([&] {
-    addLine("reading", k, "t", WithoutBlanks(tC), "°C");
-    addLine("reading", k, "U", WithoutBlanks(U), "V");
+    addLine("reading", k, "t", sheet_.readings.back().tC, "°C");
+    addLine("reading", k, "U", sheet_.readings.back().U, "V");
   });
 }
 
 void LabRecord::dimensionsAccepted(RealValue a, RealValue b, RealValue l) {
+  sheet_.dimensions = {Stored(a), Stored(b), Stored(l)};
   file([&] {
-    addLine("dimensions", 0, "a", Stored(a), "mm");
-    addLine("dimensions", 0, "b", Stored(b), "mm");
-    addLine("dimensions", 0, "l", Stored(l), "mm");
+    addLine("dimensions", 0, "a", sheet_.dimensions[0], "mm");
+    addLine("dimensions", 0, "b", sheet_.dimensions[1], "mm");
+    addLine("dimensions", 0, "l", sheet_.dimensions[2], "mm");
   });
 }
 
 void LabRecord::tableShown(const std::vector<TableRowText>& rows) {
+  sheet_.table.clear();
+  for (const TableRowText& row : rows) {
+    sheet_.table.push_back({std::string(WithoutBlanks(row.tC)),
+                            std::string(WithoutBlanks(row.G)),
+                            std::string(WithoutBlanks(row.TK)),
+                            std::string(WithoutBlanks(row.invT)),
+                            std::string(WithoutBlanks(row.lnG))});
+  }
+  if (!number_.empty()) {
+    documents_.push_back({"svg", files_.size()});
+    files_.push_back({fileName("svg")});
+  }
   file([&] {
     int j = 0;
-    for (const TableRowText& row : rows) {
+    for (const TableRowText& row : sheet_.table) {
       ++j;
-      addLine("table", j, "t", WithoutBlanks(row.tC), "°C");
-      addLine("table", j, "G", WithoutBlanks(row.G), "1/(Ohm*m)");
-      addLine("table", j, "T", WithoutBlanks(row.TK), "K");
-      addLine("table", j, "1/T", WithoutBlanks(row.invT), "1/K");
-      addLine("table", j, "lnG", WithoutBlanks(row.lnG), "");
+      addLine("table", j, "t", row.tC, "°C");
+      addLine("table", j, "G", row.G, "1/(Ohm*m)");
+      addLine("table", j, "T", row.TK, "K");
+      addLine("table", j, "1/T", row.invT, "1/K");
+      addLine("table", j, "lnG", row.lnG, "");
     }
   });
 }
 
 void LabRecord::bandGapEvaluated(const PlotReadings& p, std::string_view eg) {
+  sheet_.points = {Stored(p.ln1), Stored(p.invT1), Stored(p.ln2),
+                   Stored(p.invT2)};
+  sheet_.eg = WithoutBlanks(eg);
   file([&] {
-    addLine("points", 0, "ln1", Stored(p.ln1), "");
-    addLine("points", 0, "1/T1", Stored(p.invT1), "1/K");
-    addLine("points", 0, "ln2", Stored(p.ln2), "");
-    addLine("points", 0, "1/T2", Stored(p.invT2), "1/K");
-    addLine("result", 0, "Eg", WithoutBlanks(eg), "eV");
+    addLine("points", 0, "ln1", sheet_.points[0], "");
+    addLine("points", 0, "1/T1", sheet_.points[1], "1/K");
+    addLine("points", 0, "ln2", sheet_.points[2], "");
+    addLine("points", 0, "1/T2", sheet_.points[3], "1/K");
+    addLine("result", 0, "Eg", sheet_.eg, "eV");
   });
 }
 
@@ -228,6 +283,50 @@ void LabRecord::publishCsv() {
     }
   }
   if (file.error == 0) file.error = EEXIST;
+}
+
+void LabRecord::publishReport() {
+  sheet_.number = number_;
+  sheet_.student = context_.student();
+  for (Document& document : documents_) {
+    FileState& file = files_[document.file];
+    file.linesWanted = lines_;
+    // Without its CSV the run has no number of its own to file them under.
+    if (!claimed_) {
+      if (file.error == 0) file.error = files_[csvFile_].error;
+      continue;
+    }
+    guarded(file, [&] {
+      if (document.extension == "xlsx") {
+        publish(document, RunWorkbook(sheet_, words_.report));
+      } else if (document.extension == "svg") {
+        publish(document, RunPlotSvg(sheet_, words_.report));
+      } else {
+        publish(document, RunReportPage(sheet_, words_,
+                                        RunPlotSvg(sheet_, words_.report)));
+      }
+    });
+  }
+}
+
+void LabRecord::publish(Document& document, const std::string& bytes) {
+  FileState& file = files_[document.file];
+  // The number is the CSV's, claimed by now: a file of the report under it
+  // that is not this program's is another's, and stays.
+  if (!document.claimed) file.name = fileName(document.extension);
+  int error = 0;
+  switch (sink_.write(file.name, bytes, document.claimed, error)) {
+    case RecordSink::Outcome::Written:
+      document.claimed = true;
+      file.linesWritten = lines_;
+      break;
+    case RecordSink::Outcome::Exists:
+      if (file.error == 0) file.error = EEXIST;
+      break;
+    case RecordSink::Outcome::Failed:
+      if (file.error == 0) file.error = error;
+      break;
+  }
 }
 
 void LabRecord::plotShown(const Framebuffer& pixels) {

@@ -4,18 +4,29 @@
 #include <string_view>
 #include <vector>
 
+#include "record/record_context.h"
 #include "record/record_sink.h"
+#include "record/run_sheet.h"
 #include "run/run_recorder.h"
+#include "words/words.h"
 
 // The record a student hands in: for each run, run-NNN.csv with what the
-// run took (rewritten whole after each value, so a run cut short keeps
-// what it had) and run-NNN.png with the plot. NNN follows the highest
-// number already in the sink (001..999, then a1000..a9999, b10000..: see
-// NumberInName). A file that cannot be written never stops
-// the exercise: the loss is kept in files().
+// run took, and the report made of it: run-NNN.xlsx (the spreadsheet),
+// run-NNN.html (the page to hand in) and, once there is a table,
+// run-NNN.svg (the plot to print); all rewritten whole after each value,
+// so a run cut short keeps what it had. run-NNN.png holds the plot as the
+// screen showed it. NNN follows the highest number already in the sink
+// (001..999, then a1000..a9999, b10000..: see NumberInName). The report
+// is dated by `context`, names its student, and speaks `words`' language
+// (the table the program is given).
+// A file that cannot be written never stops the exercise: the loss is
+// kept in files().
 class LabRecord final : public RunRecorder {
  public:
-  explicit LabRecord(RecordSink& sink) : sink_(sink) {}
+  explicit LabRecord(RecordSink& sink,
+                     const RecordContext& context = SystemContext(),
+                     const Words& words = WordsFor(kDefaultLanguage))
+      : sink_(sink), context_(context), words_(words) {}
 
   void runStarted(RealValue current) override;
   void readingTaken(int k, std::string_view tC, std::string_view U) override;
@@ -28,7 +39,9 @@ class LabRecord final : public RunRecorder {
   // A file of a run and how much of it the sink holds.
   struct FileState {
     std::string name;
-    int linesWanted = 0;  // the CSV's lines; 1 for the picture
+    // The CSV's lines (for the report's files: the lines of the CSV their
+    // version holds too); 1 for the picture.
+    int linesWanted = 0;
     int linesWritten = 0;
     int error = 0;  // errno of the first failure
   };
@@ -46,12 +59,26 @@ class LabRecord final : public RunRecorder {
   void addLine(std::string_view section, int n, std::string_view quantity,
                std::string_view value, std::string_view unit);
   void publishCsv();
+  // The report's files of the run in hand, as the sheet now stands.
+  void publishReport();
   std::string fileName(std::string_view extension) const;
   // Gives up a failure to the state instead of to the run.
   template <typename Step>
   void guarded(FileState& file, Step step);
 
+  // A file of the report of the run in hand.
+  struct Document {
+    std::string extension;
+    std::size_t file;  // in files_
+    bool claimed = false;
+  };
+  void publish(Document& document, const std::string& bytes);
+
   RecordSink& sink_;
+  const RecordContext& context_;
+  const Words& words_;
+  RunSheet sheet_;
+  std::vector<Document> documents_;
   std::string number_;    // of the run in hand, in digits; none before
   bool claimed_ = false;  // its CSV name is ours
   std::string csv_;

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string_view>
+#include <vector>
 
 #include "record/checksums.h"
+#include "record/deflate.h"
 
 namespace {
 
@@ -17,7 +20,7 @@ void Put32(std::string& out, std::uint32_t v) {
   Put16(out, v >> 16);
 }
 
-std::uint32_t DosTime(const ZipTime& t) {
+std::uint32_t DosTime(const LocalTime& t) {
   const int year = std::clamp(t.year, 1980, 2107);
   const auto field = [](int v, int lo, int hi) {
     return static_cast<std::uint32_t>(std::clamp(v, lo, hi));
@@ -30,20 +33,21 @@ std::uint32_t DosTime(const ZipTime& t) {
   return (date << 16) | time;
 }
 
-constexpr std::uint32_t kVersion = 20;          // 2.0: stored files, folders
+constexpr std::uint32_t kVersion = 20;          // 2.0: deflate, folders
 constexpr std::uint32_t kUtf8Names = 1u << 11;  // general purpose flag bit 11
 
 // The fields the local header and the central directory share, from
 // "version needed" to the extra field's length.
-void PutCommon(std::string& out, std::uint32_t when, std::uint32_t crc,
-               std::uint32_t size, std::uint32_t nameLength) {
+void PutCommon(std::string& out, std::uint32_t when, std::uint32_t method,
+               std::uint32_t crc, std::uint32_t packedSize, std::uint32_t size,
+               std::uint32_t nameLength) {
   Put16(out, kVersion);
   Put16(out, kUtf8Names);
-  Put16(out, 0);  // stored
+  Put16(out, method);
   Put32(out, when);
   Put32(out, crc);
-  Put32(out, size);  // compressed
-  Put32(out, size);  // uncompressed
+  Put32(out, packedSize);
+  Put32(out, size);
   Put16(out, nameLength);
   Put16(out, 0);  // no extra field
 }
@@ -51,7 +55,7 @@ void PutCommon(std::string& out, std::uint32_t when, std::uint32_t crc,
 }  // namespace
 
 std::string ZipArchive(const std::map<std::string, std::string>& files,
-                       const ZipTime& when) {
+                       const LocalTime& when, bool deflate) {
   const std::uint32_t dosTime = DosTime(when);
   std::string out;
   std::string directory;
@@ -61,15 +65,25 @@ std::string ZipArchive(const std::map<std::string, std::string>& files,
     const auto nameLength = static_cast<std::uint32_t>(name.size());
     const std::uint32_t crc = Crc32(
         reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    std::string packed;
+    if (deflate) {
+      const std::vector<std::uint8_t> deflated = Deflate(bytes);
+      if (deflated.size() < bytes.size())
+        packed.assign(deflated.begin(), deflated.end());
+    }
+    const std::uint32_t method = packed.empty() ? 0 : 8;  // stored, deflated
+    const std::string_view data =
+        packed.empty() ? std::string_view(bytes) : std::string_view(packed);
+    const auto packedSize = static_cast<std::uint32_t>(data.size());
 
     Put32(out, 0x04034B50u);  // local file header
-    PutCommon(out, dosTime, crc, size, nameLength);
+    PutCommon(out, dosTime, method, crc, packedSize, size, nameLength);
     out += name;
-    out += bytes;
+    out += data;
 
     Put32(directory, 0x02014B50u);  // central directory entry
     Put16(directory, kVersion);     // made by: MS-DOS attributes, 2.0
-    PutCommon(directory, dosTime, crc, size, nameLength);
+    PutCommon(directory, dosTime, method, crc, packedSize, size, nameLength);
     Put16(directory, 0);  // no comment
     Put16(directory, 0);  // disk 0
     Put16(directory, 0);  // internal attributes

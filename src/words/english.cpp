@@ -128,6 +128,38 @@ const Words& EnglishWords() {
               .sameAsInvT1 = "Not accepted: 1/T2 must differ from 1/T1",
               .anyKey = "Any key — type it again.",
           },
+      .report =
+          {
+              .exercise =
+                  "The band gap of a semiconductor from the temperature "
+                  "dependence of its conductivity",
+              .run = "Run",
+              .date = "Date and time",
+              .student = "Student",
+              .group = "Group",
+              .current = "Current through the sample",
+              .table = "Readings and results",
+              .number = "No.",
+              .tC = "t, °C",
+              .U = "U, V",
+              .G = "G, 1/(Ohm·m)",
+              .TK = "T, K",
+              .invT = "1/T, 1/K",
+              .lnG = "ln G",
+              .dimensions = "Sample dimensions",
+              .plot = "ln G against 1/T",
+              .readings = "readings",
+              .line = "line through the two points",
+              .points = "Points read off the plot",
+              .result = "Band gap",
+              .boltzmann = "k = 8.62·10⁻⁵ eV/K, the Boltzmann constant",
+              .noResult = "The band gap was not computed in this run.",
+              .print = "Print",
+              .mA = "mA",
+              .mm = "mm",
+              .perK = "1/K",
+              .eV = "eV",
+          },
   };
   return kWords;
 }

@@ -7,6 +7,7 @@
 #include "words/language.h"
 #include "words/main_loop_words.h"
 #include "words/plot_words.h"
+#include "words/report_words.h"
 #include "words/table_words.h"
 #include "words/temperature_words.h"
 
@@ -14,9 +15,10 @@
 // plot's labels and the messages, each with the places and blank runs the
 // exercise ties to it. The core is handed one of these and holds no word
 // of its own. Each section is a struct of its own header; a new section
-// is a member here, an entry in every language's table (russian.cpp,
-// english.cpp) and its texts' names in word_list.cpp, whose checks in
-// tests/words then cover it as the others.
+// is a member here and an entry in every language's table (russian.cpp,
+// english.cpp). A section of texts that the PC's screens show (in code
+// page 866, within 80 columns) also names them in word_list.cpp, whose
+// checks in tests/words then cover it as the others.
 struct Words {
   Language language;
   MainLoopWords mainLoop;
@@ -27,6 +29,7 @@ struct Words {
   PlotWords plot;
   BandGapWords bandGap;
   GuideWords guide;
+  ReportWords report;
 };
 
 const Words& WordsFor(Language language);

@@ -153,7 +153,7 @@ TEST(LabRecord, TypicalRoadHoldsWhatTheScreensShowed) {
   ASSERT_EQ(RunProgram(d, d, d, record), 0);
   ASSERT_TRUE(d.scriptFinished());
 
-  ASSERT_EQ(sink.files().size(), 2u);
+  ASSERT_EQ(sink.files().size(), 5u);
   const std::string& csv = sink.files().at("run-001.csv");
   EXPECT_EQ(
       csv, ExpectedCsv("5.000000", {"2.700000", "1.200000", "11.600000"},
@@ -232,6 +232,9 @@ TEST(LabRecord, NumbersFollowTheHighestInTheFolder) {
       {{"run-1000.csv", "run-999.csv"}, "run-a1001.csv"},
       {{"run-1000000000.csv", "run-005.csv"}, "run-g1000000001.csv"},
       {{"run-0042.png"}, "run-043.csv"},
+      // A run's report counts as its CSV does, whichever file is left.
+      {{"run-004.csv", "run-006.xlsx"}, "run-007.csv"},
+      {{"run-009.html", "run-002.svg"}, "run-010.csv"},
       {{"run-" + std::string(40, '9') + ".csv"},
        "run-zm1" + std::string(40, '0') + ".csv"},
       {{"run-y" + std::string(28, '9') + ".csv"},
@@ -271,12 +274,12 @@ TEST(LabRecord, NamesSortInTheOrderOfTheirNumbers) {
     sink.write("run-" + number + ".csv", "x", false, error);
     LabRecord record(sink);
     record.runStarted(RealValue::store(5));
-    names.push_back(record.files().back().name);
+    names.push_back(record.files().front().name);
     MemorySink again;  // the name is read back as its number
     again.write(names.back(), "x", false, error);
     LabRecord next(again);
     next.runStarted(RealValue::store(5));
-    EXPECT_NE(next.files().back().name, "run-001.csv") << names.back();
+    EXPECT_NE(next.files().front().name, "run-001.csv") << names.back();
   }
   for (std::size_t i = 1; i < names.size(); ++i) {
     EXPECT_LT(names[i - 1], names[i]);
@@ -321,7 +324,7 @@ TEST(LabRecord, TwoProgramsOnOneFolderKeepTheirOwnFiles) {
     a.plotShown(plot);
     a.runStarted(RealValue::store(3));
 
-    ASSERT_EQ(shared.files().size(), 5u);
+    ASSERT_EQ(shared.files().size(), 11u);  // and each run's report
     const std::string& first = shared.files().at("run-001.csv");
     const std::string& second = shared.files().at("run-002.csv");
     EXPECT_NE(first.find("I,5.000000"), std::string::npos) << first;
@@ -376,25 +379,42 @@ TEST(LabRecord, AFullDiskNeverDisturbsTheExerciseAndIsReportedOnce) {
     const char* report;
   };
   const Case cases[] = {
-      // Full after the current and the first two readings.
-      {3, 0,
+      // Full after the current and the first two readings (a CSV, a
+      // spreadsheet and a page each).
+      {9, 0,
        "bandgap: не всё записано в папку результатов:\n"
        "bandgap:   run-001.csv: записано строк 6 из 31 (нет места на диске)\n"
+       "bandgap:   run-001.xlsx: записана только прежняя версия (нет места на "
+       "диске)\n"
+       "bandgap:   run-001.html: записана только прежняя версия (нет места на "
+       "диске)\n"
+       "bandgap:   run-001.svg: не записан (нет места на диске)\n"
        "bandgap:   run-001.png: не записан (нет места на диске)\n"
        "bandgap: the record is incomplete:\n"
        "bandgap:   run-001.csv: 6 of 31 lines written (No space left on "
        "device)\n"
+       "bandgap:   run-001.xlsx: only an earlier version written (No space "
+       "left on device)\n"
+       "bandgap:   run-001.html: only an earlier version written (No space "
+       "left on device)\n"
+       "bandgap:   run-001.svg: not written (No space left on device)\n"
        "bandgap:   run-001.png: not written (No space left on device)\n"},
       // Full from the start: the number cannot even be claimed.
       {0, 0,
        "bandgap: не всё записано в папку результатов:\n"
        "bandgap:   run-001.csv: не записан (нет места на диске)\n"
+       "bandgap:   run-001.xlsx: не записан (нет места на диске)\n"
+       "bandgap:   run-001.html: не записан (нет места на диске)\n"
+       "bandgap:   run-001.svg: не записан (нет места на диске)\n"
        "bandgap:   run-001.png: не записан (нет места на диске)\n"
        "bandgap: the record is incomplete:\n"
        "bandgap:   run-001.csv: not written (No space left on device)\n"
+       "bandgap:   run-001.xlsx: not written (No space left on device)\n"
+       "bandgap:   run-001.html: not written (No space left on device)\n"
+       "bandgap:   run-001.svg: not written (No space left on device)\n"
        "bandgap:   run-001.png: not written (No space left on device)\n"},
       // Room again before the end: the last version holds everything.
-      {3, 6, ""},
+      {9, 18, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.room);

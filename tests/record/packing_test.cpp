@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "record/checksums.h"
+#include "record/deflate.h"
 #include "record/zip_archive.h"
 #include "record/zlib_stream.h"
 
@@ -108,6 +109,51 @@ TEST(Packing, ZlibInflatesTheStreamBackToItsBytes) {
   EXPECT_LT(ZlibStreamOfPixels(picture, 1, 321).size(), picture.size() / 4);
 }
 
+// `packed` through zlib's raw inflater, as a ZIP reader takes a file.
+std::string RawInflated(const std::vector<std::uint8_t>& packed,
+                        std::size_t size) {
+  z_stream z{};
+  EXPECT_EQ(inflateInit2(&z, -15), Z_OK);
+  std::string back(size + 1, '\0');
+  z.next_in = const_cast<Bytef*>(packed.data());
+  z.avail_in = static_cast<uInt>(packed.size());
+  z.next_out = reinterpret_cast<Bytef*>(back.data());
+  z.avail_out = static_cast<uInt>(back.size());
+  EXPECT_EQ(inflate(&z, Z_FINISH), Z_STREAM_END);
+  EXPECT_EQ(z.avail_in, 0u);  // the block ends where the stream does
+  back.resize(z.total_out);
+  inflateEnd(&z);
+  return back;
+}
+
+// Markup as the report's files are: rows of cells that repeat their tags.
+std::string Markup(int rows) {
+  std::string out;
+  for (int r = 1; r <= rows; ++r) {
+    out += "<row r=\"" + std::to_string(r) + "\"><c r=\"B" + std::to_string(r) +
+           "\" s=\"5\"><v>" + std::to_string(r * 7919 % 10007) +
+           ".190818</v></c></row>";
+  }
+  return out;
+}
+
+TEST(Packing, DeflateInflatesBackAndShrinksMarkup) {
+  const std::vector<std::uint8_t> random = Random(70000, 5);
+  const std::string cases[] = {
+      "",
+      "a",
+      "abcabcabcabcabcabc",
+      std::string(100000, 'x'),  // matches that overlap themselves
+      std::string(random.begin(), random.end()),  // nothing to match
+      Markup(5000),  // repeats farther back than the window, too
+  };
+  for (const std::string& data : cases) {
+    EXPECT_EQ(RawInflated(Deflate(data), data.size()), data) << data.size();
+  }
+  const std::string markup = Markup(200);
+  EXPECT_LT(Deflate(markup).size(), markup.size() / 3);
+}
+
 bool PythonThere() { return std::system("python3 -c '' 2>/dev/null") == 0; }
 
 TEST(Packing, ZipfileReadsTheArchive) {
@@ -116,45 +162,55 @@ TEST(Packing, ZipfileReadsTheArchive) {
       {"run-001.csv", "section,n,quantity,value,unit\nreading,1,t,25.00,°C\n"},
       {"run-001.png", std::string("\x89PNG\r\n\x1a\n\0\xff", 10)},
       {"run-002.csv", ""},
+      {"xl/worksheets/sheet1.xml", Markup(12)},
   };
-  const std::string archive = ZipArchive(files, {2026, 12, 22, 9, 30, 59});
-  // Each file's name, date, method and bytes as the archive gives them
-  // back, every CRC checked by testzip.
-  const std::string script =
-      "import sys, zipfile\n"
-      "z = zipfile.ZipFile(sys.argv[1])\n"
-      "assert z.testzip() is None\n"
-      "for i in z.infolist():\n"
-      "    print(i.filename, i.date_time, i.compress_type, z.read(i).hex())\n";
-  char dir[] = "/tmp/bandgap-zip-XXXXXX";
-  ASSERT_NE(mkdtemp(dir), nullptr);
-  const std::string archivePath = std::string(dir) + "/record.zip";
-  const std::string scriptPath = std::string(dir) + "/read.py";
-  std::ofstream(archivePath, std::ios::binary) << archive;
-  std::ofstream(scriptPath) << script;
-  std::string output;
-  FILE* pipe = popen(
-      ("python3 " + scriptPath + " " + archivePath + " 2>&1").c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  char buffer[256];
-  while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
-  EXPECT_EQ(pclose(pipe), 0) << output;
-  std::remove(archivePath.c_str());
-  std::remove(scriptPath.c_str());
-  rmdir(dir);
+  for (const bool deflate : {false, true}) {
+    SCOPED_TRACE(deflate);
+    const std::string archive =
+        ZipArchive(files, {2026, 12, 22, 9, 30, 59}, deflate);
+    // Each file's name, date, method and bytes as the archive gives them
+    // back, every CRC checked by testzip.
+    const std::string script =
+        "import sys, zipfile\n"
+        "z = zipfile.ZipFile(sys.argv[1])\n"
+        "assert z.testzip() is None\n"
+        "for i in z.infolist():\n"
+        "    print(i.filename, i.date_time, i.compress_type, "
+        "z.read(i).hex())\n";
+    char dir[] = "/tmp/bandgap-zip-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string archivePath = std::string(dir) + "/record.zip";
+    const std::string scriptPath = std::string(dir) + "/read.py";
+    std::ofstream(archivePath, std::ios::binary) << archive;
+    std::ofstream(scriptPath) << script;
+    std::string output;
+    FILE* pipe = popen(
+        ("python3 " + scriptPath + " " + archivePath + " 2>&1").c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    char buffer[65536];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
+    EXPECT_EQ(pclose(pipe), 0) << output;
+    std::remove(archivePath.c_str());
+    std::remove(scriptPath.c_str());
+    rmdir(dir);
 
-  std::string expected;
-  for (const auto& [name, bytes] : files) {
-    std::string hex;
-    for (const char c : bytes) {
-      const auto b = static_cast<unsigned char>(c);
-      char two[3];
-      std::snprintf(two, sizeof two, "%02x", b);
-      hex += two;
+    std::string expected;
+    for (const auto& [name, bytes] : files) {
+      std::string hex;
+      for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        char two[3];
+        std::snprintf(two, sizeof two, "%02x", b);
+        hex += two;
+      }
+      // Deflated where that makes the file smaller: the markup, not the
+      // short table, the picture's few bytes or the empty file.
+      const bool deflated = deflate && name.ends_with(".xml");
+      expected += name + " (2026, 12, 22, 9, 30, 58) " +
+                  (deflated ? "8 " : "0 ") + hex + "\n";
     }
-    expected += name + " (2026, 12, 22, 9, 30, 58) 0 " + hex + "\n";
+    EXPECT_EQ(output, expected);
   }
-  EXPECT_EQ(output, expected);
 }
 
 }  // namespace

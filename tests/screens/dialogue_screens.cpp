@@ -1,13 +1,17 @@
 // Prints every screen that a set of scripted runs shows in every language,
 // one key at a time: the text rows with their colours and cursor, and a
-// digest of the graphics pixels. Two builds of the program (long double and the
-// software extended type, or two processors) must print the same bytes.
+// digest of the graphics pixels; then a digest of each file of the runs'
+// record. Two builds of the program (long double and the software extended
+// type, or two processors) must print the same bytes.
 
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "control/program.h"
+#include "record/lab_record.h"
+#include "record/memory_sink.h"
 #include "support/dialogue.h"
 #include "support/student.h"
 #include "words/words.h"
@@ -23,19 +27,26 @@ struct Road {
   int graphicsResult = 0;
 };
 
-std::uint64_t Digest(const Framebuffer& pixels) {
+template <typename Bytes>
+std::uint64_t Digest(const Bytes& bytes) {
   std::uint64_t h = 14695981039346656037U;  // FNV-1a
-  for (const std::uint8_t p : pixels.pixels) {
-    h = (h ^ p) * 1099511628211U;
+  for (const auto b : bytes) {
+    h = (h ^ static_cast<std::uint8_t>(b)) * 1099511628211U;
   }
   return h;
 }
+
+// The record's context: one fixed moment, no student.
+class FixedMoment final : public RecordContext {
+ public:
+  LocalTime now() const override { return {2027, 1, 2, 3, 4, 5}; }
+};
 
 void Record(std::string& out, const Dialogue::View& v) {
   if (v.graphics()) {
     char line[64];
     std::snprintf(line, sizeof line, "graphics %016llx\n",
-                  static_cast<unsigned long long>(Digest(*v.pixels)));
+                  static_cast<unsigned long long>(Digest(v.pixels->pixels)));
     out += line;
     for (const SurfaceText& t : *v.texts) {
       out += "  text " + std::to_string(t.x) + "," + std::to_string(t.y) + " " +
@@ -67,8 +78,17 @@ void Walk(std::string& out, const Road& road, const Words& words) {
        Record(out, v);
      }).key(static_cast<std::uint8_t>(c));
   }
-  const int code = d.run(words);
+  MemorySink sink;
+  const FixedMoment moment;
+  LabRecord record(sink, moment, words);
+  const int code = RunProgram(d, d, d, record, words, d);
   out += "exit " + std::to_string(code) + "\n";
+  for (const auto& [name, bytes] : sink.files()) {
+    char line[64];
+    std::snprintf(line, sizeof line, " %016llx %zu\n",
+                  static_cast<unsigned long long>(Digest(bytes)), bytes.size());
+    out += name + line;
+  }
 }
 
 }  // namespace

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/terminal/graphics_detect.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/terminal_channel.h"
+#include "platform/terminal/terminal_probe.h"
 
 // A terminal of the test's making: its environment and size, what was
 // written to it, and `reply`, what it answers to the start-up queries.

@@ -149,7 +149,7 @@ TEST(KeyDecoder, SequencesOfTheCommonTerminals) {
       {"reply then key", "\x1b[?1;2cx", {{'c', 'x'}}},
       {"Ctrl-C cuts a sequence", "\x1b[1\x03", {{'B', 0}}},
       {"Ctrl-C in a reply", "\x1b_Gabc\x03", {{'B', 0}}},
-      {"Esc ends a string", "\x1bPabc\x1b[A", {{'n', 72}}, true},
+      {"Esc ends a string", "\x1bP1$rabc\x1b[A", {{'n', 72}}, true},
       // Pause as the kitty keyboard protocol sends it is Ctrl-Break, with
       // any modifier, as a PC's Pause key with Ctrl is.
       {"kitty Pause", "a\x1b[57362u", {{'B', 0}}},
@@ -207,7 +207,7 @@ TEST(KeyDecoder, SlowRepliesWaitLongerThanKeys) {
   KeyDecoder d;
   d.setAwaitingReplies(true);
   d.feed("\x1b_Gi=1;");
-  EXPECT_EQ(d.pending(), KeyDecoder::Pending::String);
+  EXPECT_EQ(d.pending(), KeyDecoder::Pending::Reply);
   d.feed("OK\x1b");
   d.feed("\\q");
   EXPECT_EQ(Drain(d), (std::vector<Key>{{'c', 'q'}}));

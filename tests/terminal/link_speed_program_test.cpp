@@ -8,6 +8,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "terminal/pty_program.h"
 
@@ -58,6 +59,9 @@ TEST(LinkSpeed, TheScreenIsRepaintedIn24BitColourWhenTheAnswerSaysSo) {
 }
 
 TEST(LinkSpeed, RepliesCutByTheLinkOrMalformedAreNeverTyped) {
+  // Each reply's first piece is one no key begins with; an ESC cut off
+  // from the rest for longer than the Esc wait cannot be told from the Esc
+  // key (the key decoder's tests take that piece by piece).
   struct Case {
     const char* name;
     std::string first;
@@ -67,7 +71,6 @@ TEST(LinkSpeed, RepliesCutByTheLinkOrMalformedAreNeverTyped) {
       {"DECRQSS", "\x1bP1$r0;48:2::1:2", ":3m\x1b\\" + kDeviceAttributes},
       {"pixel size", "\x1b[4;480;64", "0t" + kDeviceAttributes},
       {"device attributes", "\x1b[?62", ";22c"},
-      {"the ESC apart", "\x1b", "[?62;4;22c"},
       {"cut by the next reply", "\x1b[?62;4", "\x1b[?62;4;22c"},
       {"a colon in the device attributes", "\x1b[?62:4c", ""},
   };
@@ -88,20 +91,67 @@ TEST(LinkSpeed, RepliesCutByTheLinkOrMalformedAreNeverTyped) {
   }
 }
 
-TEST(LinkSpeed, WithoutAnAnswerTheWaitForRepliesEnds) {
-  // Past the bound on awaiting replies, ESC P (Alt-Shift-P) is a key: it
-  // no longer opens a reply that swallows the keys after it.
-  PtyProgram p;
-  ASSERT_TRUE(p.waitFor(kPrompt)) << p.output();
-  const auto started = PtyProgram::Clock::now();
-  // The bound is 3 s from the queries; the program is idle meanwhile.
-  while (PtyProgram::Clock::now() - started < std::chrono::milliseconds(3500)) {
-    p.readUntil([](const std::string&) { return false; }, 1);
+// The keys a student types with a pause between them; the pause is the
+// stimulus, longer than any Esc wait.
+void TypeApart(PtyProgram& p, const std::vector<std::string>& keys) {
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    if (i > 0) LinkDelay(300);
+    p.send(keys[i]);
   }
-  const std::size_t at = p.output().size();
-  p.send("\x1bP");
-  p.send("5\r");
-  ASSERT_TRUE(p.waitFor(kNextPrompt, at)) << p.output().substr(at);
+}
+
+TEST(LinkSpeed, KeysActAsTypedWhileATerminalThatNeverAnswersIsAwaited) {
+  // Within the bound on awaiting the answers (3 s), which this terminal
+  // never gives: a lone Esc clears the line at once and does not wait to
+  // merge with the next key (Alt-5), and the Alt keys whose bytes open a
+  // reply's string swallow nothing.
+  struct Case {
+    const char* name;
+    std::vector<std::string> keys;
+  };
+  const Case cases[] = {
+      {"55 Esc 5", {"55", "\x1b", "5\r"}}, {"Alt-Shift-P", {"\x1bP", "5\r"}},
+      {"Alt-]", {"\x1b]", "5\r"}},         {"Alt-_", {"\x1b_", "5\r"}},
+      {"Alt-Shift-X", {"\x1bX", "5\r"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PtyProgram p;
+    ASSERT_TRUE(p.waitFor(kPrompt)) << p.output();
+    const std::size_t at = p.output().size();
+    TypeApart(p, c.keys);
+    ASSERT_TRUE(p.waitFor(kNextPrompt, at)) << p.output().substr(at);
+    EXPECT_EQ(p.output().find(kWrong, at), std::string::npos)
+        << p.output().substr(at);
+  }
+}
+
+TEST(LinkSpeed, LateRepliesAreDroppedWholeWheneverTheyCome) {
+  // The answers after the device attributes, and after the bound on
+  // awaiting them (a link that stalled for seconds), the keys in the same
+  // write as a reply or after it.
+  const std::string late = "\x1bP1$r0;48;2;1;2;3m\x1b\\\x1b_Gi=31;OK\x1b\\";
+  for (const bool pastTheBound : {false, true}) {
+    SCOPED_TRACE(pastTheBound ? "past the bound" : "after the attributes");
+    PtyProgram p;
+    ASSERT_TRUE(p.waitFor(kPrompt)) << p.output();
+    if (pastTheBound) {
+      const auto started = PtyProgram::Clock::now();
+      while (PtyProgram::Clock::now() - started <
+             std::chrono::milliseconds(3500)) {
+        p.readUntil([](const std::string&) { return false; }, 1);
+      }
+    } else {
+      p.send(kDeviceAttributes);
+    }
+    const std::size_t at = p.output().size();
+    p.send(late + "5");
+    LinkDelay(300);
+    p.send(late + "\r");
+    ASSERT_TRUE(p.waitFor(kNextPrompt, at)) << p.output().substr(at);
+    EXPECT_EQ(p.output().find(kWrong, at), std::string::npos)
+        << p.output().substr(at);
+  }
 }
 
 }  // namespace

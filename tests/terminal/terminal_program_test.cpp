@@ -102,8 +102,15 @@ TEST(TerminalProgram, PromptErrorRetryAndEscEnds) {
   t.keys("Escape");
   ASSERT_TRUE(t.waitForText("EXIT=")) << t.screen();
   EXPECT_NE(t.screen().find("EXIT=0\n"), std::string::npos) << t.screen();
-  // The last screen stays readable above the shell's lines.
+  // The last screen stays readable above the shell's lines, and below it
+  // the program says how to keep the runs, in Russian and English.
   EXPECT_EQ(t.row(3), kExitLine);
+  EXPECT_EQ(t.row(4),
+            "bandgap: прогоны не сохранены: для этого запустите программу с "
+            "--record ПАПКА");
+  EXPECT_EQ(t.row(5),
+            "bandgap: the runs were not kept: to keep them, start it with "
+            "--record DIR");
   ExpectSaneTerminal(t);
 }
 
@@ -292,12 +299,12 @@ TEST(TerminalProgram, EndInThePlotTakesThePictureDownFirst) {
     EXPECT_NE(s.find("EXIT=" + std::to_string(end.code) + "\n"),
               std::string::npos)
         << s;
-    // Ended by a signal, the shell may say so on a line of its own first.
-    if (end.signal != nullptr && t.row(1).rfind("EXIT=", 0) != 0) {
-      EXPECT_EQ(t.row(2), end.firstRow) << s;
-    } else {
-      EXPECT_EQ(t.row(1), end.firstRow) << s;
-    }
+    // The program's word on the runs comes first; ended by a signal, the
+    // shell may then say so on a line of its own.
+    int row = 1;
+    while (row < 25 && t.row(row).starts_with("bandgap: ")) ++row;
+    if (end.signal != nullptr && !t.row(row).starts_with("EXIT=")) ++row;
+    EXPECT_EQ(t.row(row), end.firstRow) << s;
     EXPECT_EQ(s.find(kPlotLabel), std::string::npos) << s;
     EXPECT_EQ(s.find("LNG"), std::string::npos) << s;
     ExpectSaneTerminal(t);
@@ -475,13 +482,48 @@ TEST(TerminalProgram, CtrlCInTheReadingsKeepsTheReadingsSoFar) {
   ASSERT_TRUE(t.waitForText("5.54")) << t.screen();
   t.keys("C-c");
   ASSERT_TRUE(t.waitForText("EXIT=255")) << t.screen();
-  EXPECT_EQ(Listing(dir), "run-001.csv\n");
+  // It says where the run went, in both languages.
+  const std::string said = t.joinedScreen();
+  for (const std::string& line :
+       {"bandgap: прогоны сохранены в папке " + dir + ": run-001 (",
+        "bandgap: the runs are in the folder " + dir + ": run-001 ("}) {
+    EXPECT_NE(said.find(line), std::string::npos) << line << "\n" << said;
+  }
+  // No plot yet: no picture of it.
+  EXPECT_EQ(Listing(dir), "run-001.csv\nrun-001.html\nrun-001.xlsx\n");
   EXPECT_EQ(ReadFile(dir + "/run-001.csv"),
             "section,n,quantity,value,unit\n"
             "run,,I,5.000000,mA\n"
             "reading,1,t,25.00,°C\nreading,1,U,8.41,V\n"
             "reading,2,t,30.00,°C\nreading,2,U,6.80,V\n"
             "reading,3,t,35.00,°C\nreading,3,U,5.54,V\n");
+  // The spreadsheet's numbers, as openpyxl reads them: I, then No., t and U
+  // of each reading, and nothing more.
+  const char* source = std::getenv("BANDGAP_SOURCE_DIR");
+  ASSERT_NE(source, nullptr);
+  std::string numbers;
+  std::istringstream cells(
+      Shell("/usr/bin/python3 " +
+            Quote(std::string(source) + "/tests/record/xlsx_cells.py") + " " +
+            Quote(dir + "/run-001.xlsx")));
+  for (std::string line; std::getline(cells, line);) {
+    std::istringstream fields(line);
+    std::string cell, type, format, value;
+    std::getline(fields, cell, '\t');
+    std::getline(fields, type, '\t');
+    std::getline(fields, format, '\t');
+    std::getline(fields, value, '\t');
+    if (type == "n") numbers += value + " ";
+  }
+  EXPECT_EQ(numbers, "5.0 1 25.0 8.41 2 30.0 6.8 3 35.0 5.54 ");
+  // The page: the three rows, no dimensions, no plot, no Eg.
+  const std::string page = ReadFile(dir + "/run-001.html");
+  EXPECT_NE(page.find("<td>3</td><td>35.00</td><td>5.54</td><td></td>"),
+            std::string::npos)
+      << page;
+  EXPECT_EQ(page.find("<td>4</td>"), std::string::npos);
+  for (const char* absent : {"a = ", "<svg", "Eg = "})
+    EXPECT_EQ(page.find(absent), std::string::npos) << absent;
   Shell("rm -rf " + Quote(dir));
 }
 
@@ -500,7 +542,9 @@ TEST(TerminalProgram, TwoProgramsRecordIntoOneFolder) {
   ASSERT_TRUE(b.waitForText("EXIT=0")) << b.screen();
 
   EXPECT_EQ(Listing(dir),
-            "run-001.csv\nrun-001.png\nrun-002.csv\nrun-002.png\n");
+            "run-001.csv\nrun-001.html\nrun-001.png\nrun-001.svg\n"
+            "run-001.xlsx\nrun-002.csv\nrun-002.html\nrun-002.png\n"
+            "run-002.svg\nrun-002.xlsx\n");
   std::string currents;
   for (const char* name : {"run-001", "run-002"}) {
     const std::string csv = ReadFile(dir + "/" + name + ".csv");

@@ -52,6 +52,8 @@ class Tmux : public ProgramScreen {
     Shell(tmux() + " send-keys -l " + Quote(literal));
   }
   std::string screen() { return Shell(tmux() + " capture-pane -p"); }
+  // The screen with the lines that wrapped at its edge joined again.
+  std::string joinedScreen() { return Shell(tmux() + " capture-pane -p -J"); }
   std::string colouredScreen() { return Shell(tmux() + " capture-pane -p -e"); }
   std::string row(int n) {
     std::stringstream all(screen());

@@ -87,7 +87,12 @@ export async function assertPlotShown(shoot) {
 // Checks the record's files (name -> bytes) saved at the typical road's
 // result.
 export function assertTypicalRecord(files) {
-  assert.deepEqual([...files.keys()], ['run-001.csv', 'run-001.png']);
+  assert.deepEqual([...files.keys()], ['run-001.csv', 'run-001.html', 'run-001.png',
+    'run-001.svg', 'run-001.xlsx']);
+  // The report: the page to hand in with Eg, the plot, the spreadsheet.
+  assert.match(files.get('run-001.html').toString('utf8'), /<p class="result">Eg = 0\.7758 эВ<\/p>/);
+  assert.match(files.get('run-001.svg').toString('utf8'), /^<svg /);
+  assert.equal(files.get('run-001.xlsx').subarray(0, 4).toString('latin1'), 'PK\x03\x04');
   const csv = files.get('run-001.csv').toString('utf8').split('\n');
   assert.deepEqual(csv.slice(0, 4), ['section,n,quantity,value,unit',
     'run,,I,5.000000,mA', 'reading,1,t,25.00,°C', 'reading,1,U,8.41,V']);
@@ -139,8 +144,9 @@ export async function roadToPlot(page, options) {
   await roadToTable(page, options);
   await press(page, 'Escape');
   // The program runs only between the page's events: once the hook sees
-  // the graphics, the plot is drawn and the program waits for a key.
-  await waitFor(page, () => window.bandgapTest.graphics);
+  // the graphics, the plot is drawn and the program waits for a key; the
+  // canvas shows it from the next frame on.
+  await waitFor(page, () => window.bandgapTest.graphics && window.bandgapTest.painted);
 }
 
 // The band-gap entries after the plot, each step given to `between` (the

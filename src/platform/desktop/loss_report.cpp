@@ -18,6 +18,11 @@ std::string LossReport(const LabRecord& record, std::string_view program) {
       english += item;
       english += std::to_string(f.linesWritten) + " of " +
                  std::to_string(f.linesWanted) + " lines written";
+    } else if (f.linesWritten > 0) {
+      russian += item;
+      russian += "записана только прежняя версия";
+      english += item;
+      english += "only an earlier version written";
     } else {
       russian += item;
       russian += "не записан";

@@ -3,11 +3,15 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include "platform/desktop/command_line.h"
 #include "platform/desktop/directory_sink.h"
 #include "platform/desktop/loss_report.h"
+#include "platform/desktop/record_summary.h"
+#include "platform/desktop/record_writer.h"
 #include "platform/desktop/user_message.h"
 #include "record/lab_record.h"
 
@@ -53,7 +57,7 @@ ProgramStart::ProgramStart(std::string_view program, int argc,
   }
 }
 
-bool ProgramStart::openRecord() {
+bool ProgramStart::openRecord(const Words& words) {
   if (recordFolder_.empty()) return true;
   int error = 0;
   sink_ = DirectorySink::Open(recordFolder_, error);
@@ -66,7 +70,8 @@ bool ProgramStart::openRecord() {
                  ErrorInEnglish(error));
     return false;
   }
-  record_ = std::make_unique<LabRecord>(*sink_);
+  record_ = std::make_unique<LabRecord>(*sink_, SystemContext(), words);
+  writer_ = std::make_unique<RecordWriter>(*record_);
   return true;
 }
 
@@ -75,11 +80,21 @@ ProgramStart::~ProgramStart() = default;
 const Words& ProgramStart::words() const { return WordsFor(language_); }
 
 RunRecorder& ProgramStart::recorder() {
-  if (record_) return *record_;
+  if (writer_) return *writer_;
   return NoRecord();
 }
 
-void ProgramStart::reportLosses() const {
+void ProgramStart::reportRecord() {
+  // The record is read only once it has written all it was given.
+  if (writer_) writer_->finish();
+  // The folder as the student can find it again from anywhere.
+  std::error_code ignored;
+  const std::filesystem::path folder =
+      std::filesystem::absolute(recordFolder_, ignored).lexically_normal();
+  const std::string summary =
+      RecordSummary(record_.get(), folder.string(), program_);
+  std::fputs(summary.c_str(), stdout);
+  std::fflush(stdout);
   if (!record_) return;
   const std::string report = LossReport(*record_, program_);
   std::fputs(report.c_str(), stderr);

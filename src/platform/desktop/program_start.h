@@ -10,6 +10,7 @@
 
 class DirectorySink;
 class LabRecord;
+class RecordWriter;
 
 // What a main settles before its frontend touches the terminal or the
 // display: the command line (--help, --version, mistakes), the language
@@ -27,20 +28,24 @@ class ProgramStart {
   // folder that cannot be written to.
   std::optional<int> exitCode() const { return exitCode_; }
 
-  // Makes and checks the record folder, if one is asked for. False, with
-  // the reason written, when it cannot be written to: exit code 2.
-  bool openRecord();
+  // Makes and checks the record folder, if one is asked for; the record's
+  // report speaks `words`, the program's table. False, with the reason
+  // written, when it cannot be written to: exit code 2.
+  bool openRecord(const Words& words);
 
   // The words of the language asked for: Russian unless told.
   const Words& words() const;
   // Whether the guide beside the screen is shown (--no-guide, BANDGAP_GUIDE).
   bool guide() const { return guide_; }
 
-  // Where the runs go: the record, or nothing.
+  // Where the runs go: the record (written by a thread of its own, off the
+  // path that reads keys), or nothing.
   RunRecorder& recorder();
-  // Once the frontend has put everything back: what the record could not
-  // write, on standard error.
-  void reportLosses() const;
+  // Once the frontend has put everything back: waits until the record has
+  // written all it was given, then tells where the runs went (or how to
+  // keep them), on standard output, and what the record could not write,
+  // on standard error.
+  void reportRecord();
 
  private:
   std::string program_;
@@ -50,4 +55,6 @@ class ProgramStart {
   bool guide_ = true;
   std::unique_ptr<DirectorySink> sink_;
   std::unique_ptr<LabRecord> record_;
+  // Last, so that it is finished before the record and its folder go.
+  std::unique_ptr<RecordWriter> writer_;
 };

@@ -21,13 +21,10 @@ inline constexpr std::string_view kAttributesOff = "\x1b[0m";
 inline constexpr std::string_view kHideCursor = "\x1b[?25l";
 inline constexpr std::string_view kShowCursor = "\x1b[?25h";
 
-// Queries, each answered by a reply the detection reads.
+// Queries, each answered by a reply the probe reads (the pixel protocols
+// have theirs in their own descriptions).
 inline constexpr std::string_view kAskDeviceAttributes = "\x1b[c";
 inline constexpr std::string_view kAskWindowPixels = "\x1b[14t";
-inline constexpr std::string_view kAskSixelLimit = "\x1b[?2;1;0S";
-// A one-pixel image the terminal checks but does not keep (kitty).
-inline constexpr std::string_view kAskKittyGraphics =
-    "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";
 // Sets a 24-bit background, asks which SGR is in force (DECRQSS) and puts
 // the attributes back: a terminal that keeps 24-bit colour reports the
 // colour it was given.
@@ -41,9 +38,6 @@ inline constexpr std::string_view kAskKittyKeyboard = "\x1b[?u";
 // lone Esc needs no wait to be told from the start of a sequence.
 inline constexpr std::string_view kPushKittyKeys = "\x1b[>1u";
 inline constexpr std::string_view kPopKittyKeys = "\x1b[<u";
-// The start of every reply with a private marker (device attributes, the
-// graphics attributes).
-inline constexpr std::string_view kPrivateReply = "\x1b[?";
 
 // The Linux console's palette: kSetConsolePalette, one hex digit for the
 // colour's number, six for its RGB; kResetConsolePalette gives the console

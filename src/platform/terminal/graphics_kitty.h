@@ -2,7 +2,11 @@
 
 #include <string>
 
+#include "platform/terminal/pixel_protocol.h"
 #include "plot/framebuffer.h"
+
+// The kitty graphics protocol.
+extern const PixelProtocol kKittyPixels;
 
 // The image id the picture is transmitted under, so that it can be replaced
 // and deleted without touching images of others.

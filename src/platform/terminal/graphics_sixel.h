@@ -2,7 +2,11 @@
 
 #include <string>
 
+#include "platform/terminal/pixel_protocol.h"
 #include "plot/framebuffer.h"
+
+// Sixel pictures.
+extern const PixelProtocol kSixelPixels;
 
 // The framebuffer as one sixel image (DCS ... ST) of 16 colour registers,
 // every pixel painted (black too, so the picture never shows what was

@@ -45,10 +45,11 @@ int main(int argc, char** argv) {
              "in a terminal such as xterm");
     return kNoTerminal;
   }
-  if (!start.openRecord()) return kNoTerminal;
+  // The exercise's words, its record's report's too.
+  const Words& words = start.words();
+  if (!start.openRecord(words)) return kNoTerminal;
 
   TerminalFrontend frontend(STDIN_FILENO, STDOUT_FILENO);
-  const Words& words = start.words();
   if (start.guide()) frontend.useGuide(words.guide);
   if (!frontend.start()) {
     const int error = errno;
@@ -71,10 +72,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s: internal error\n", kName);
   }
   frontend.shutdown();
-  start.reportLosses();
+  start.reportRecord();
   // Ended by a signal: ended by it, as the shell and any parent expect.
   if (const int signo = frontend.endingSignal();
       signo != 0 && code == 128 + signo)
-    SignalPipe::endBy(signo);
+    SignalState::endBy(signo);
   return code;
 }

@@ -5,8 +5,6 @@
 #include <string>
 
 #include "platform/terminal/escape_sequences.h"
-#include "platform/terminal/graphics_kitty.h"
-#include "platform/terminal/graphics_sixel.h"
 #include "platform/terminal/graphics_symbols.h"
 
 struct TerminalGraphics::State {
@@ -34,23 +32,27 @@ std::string ClearBlack(const GraphicsAbilities& abilities) {
   return out;
 }
 
+const PixelProtocol* ProtocolOf(GraphicsMode mode) {
+  const std::size_t i = PixelProtocolIndex(mode);
+  return i < kPixelProtocolCount ? PixelProtocols()[i] : nullptr;
+}
+
+// What takes down a picture shown in `mode` beyond an erase.
+std::string TakeDown(GraphicsMode mode) {
+  const PixelProtocol* protocol = ProtocolOf(mode);
+  return protocol != nullptr ? protocol->takeDown() : std::string();
+}
+
 // The picture in the mode the layout chose, the cursor home after it.
 std::string Encode(const GraphicsLayout& layout, const Framebuffer& pixels,
                    const std::vector<SurfaceText>& texts) {
   std::string out;
   const PicturePlace& place = layout.place;
-  switch (layout.mode) {
-    case GraphicsMode::Sixel:
-      vt::AppendCursorTo(out, place.column, place.row);
-      out += EncodeSixel(pixels, layout.scale, place.offsetX, place.offsetY);
-      break;
-    case GraphicsMode::Kitty:
-      vt::AppendCursorTo(out, place.column, place.row);
-      out += EncodeKitty(pixels, layout.scale, place.offsetX, place.offsetY);
-      break;
-    case GraphicsMode::Symbols:
-      out += EncodeSymbols(pixels, texts, layout.symbols);
-      break;
+  if (const PixelProtocol* protocol = ProtocolOf(layout.mode)) {
+    vt::AppendCursorTo(out, place.column, place.row);
+    out += protocol->encode(pixels, layout.scale, place.offsetX, place.offsetY);
+  } else {
+    out += EncodeSymbols(pixels, texts, layout.symbols);
   }
   out += vt::kCursorHome;
   return out;
@@ -72,8 +74,15 @@ int TerminalGraphics::enter(const GraphicsAbilities& abilities) {
   return 0;
 }
 
-bool TerminalGraphics::mayShowKittyPicture() const {
-  return state_->shown && state_->abilities.kitty;
+GraphicsMode TerminalGraphics::mayShowPictureIn() const {
+  // Whatever the size of the window makes of it, a picture is only ever
+  // shown in the preferred protocol the terminal has.
+  if (!state_->shown) return GraphicsMode::Symbols;
+  const auto& protocols = PixelProtocols();
+  for (std::size_t i = 0; i < protocols.size(); ++i) {
+    if (state_->abilities.pixels[i].available) return protocols[i]->mode;
+  }
+  return GraphicsMode::Symbols;
 }
 
 void TerminalGraphics::present(const Framebuffer& pixels,
@@ -91,9 +100,9 @@ void TerminalGraphics::present(const Framebuffer& pixels,
   s.layout =
       ChooseLayout(s.abilities, s.channel.size(), pixels.width, pixels.height);
   std::string out;
-  // A kitty image lives apart from the cells: it goes before anything
-  // else is drawn, and a resize may leave a different picture in its place.
-  if (wasDrawn && before == GraphicsMode::Kitty) out += KittyDelete();
+  // A picture that lives apart from the cells goes before anything else is
+  // drawn, and a resize may leave a different picture in its place.
+  if (wasDrawn) out += TakeDown(before);
   // After a resize the old picture may stand at a different scale or
   // the cells may have rewrapped: start from a black screen.
   if (s.stale && wasDrawn) out += ClearBlack(s.abilities);
@@ -116,7 +125,7 @@ void TerminalGraphics::leave() {
   State& s = *state_;
   if (!s.shown) return;
   std::string out;
-  if (s.drawn && s.layout.mode == GraphicsMode::Kitty) out += KittyDelete();
+  if (s.drawn) out += TakeDown(s.layout.mode);
   // Erasing the screen takes sixel pixels with the cells they cover; the
   // text screens are painted on black.
   out += BlackBackground(s.abilities.colours.depth);

@@ -3,8 +3,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/terminal/graphics_detect.h"
+#include "platform/terminal/graphics_layout.h"
 #include "platform/terminal/terminal_channel.h"
+#include "platform/terminal/terminal_probe.h"
 #include "plot/framebuffer.h"
 
 // Shows the 640 x 480 graphics surface in the terminal the program runs in:
@@ -22,9 +23,9 @@ class TerminalGraphics {
   // least the symbol picture.
   int enter(const GraphicsAbilities& abilities);
 
-  // Whether a kitty picture may be on the screen: taking it down needs its
-  // own delete, not only an erase.
-  bool mayShowKittyPicture() const;
+  // The pixel protocol a picture may be on the screen in (Symbols for
+  // none): taking it down may need its own bytes, not only an erase.
+  GraphicsMode mayShowPictureIn() const;
 
   // Writes the picture when it is another surface, the surface's revision
   // or the texts changed since it was last written, or after resized(). Call

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <chrono>
 
-#include "platform/terminal/signal_pipe.h"
+#include "platform/terminal/signal_state.h"
 
 std::int64_t MonotonicNs() {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -57,8 +57,8 @@ bool TerminalIo::read(std::string& out) {
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) {
       // A stop signal (a read from the background) is dealt with by the
       // caller's wait; retrying here would only raise it again.
-      if (errno == EAGAIN || SignalPipe::suspendPending() ||
-          SignalPipe::endingSignal() != 0)
+      if (errno == EAGAIN || SignalState::suspendPending() ||
+          SignalState::endingSignal() != 0)
         return true;
       continue;
     }
@@ -69,14 +69,14 @@ bool TerminalIo::read(std::string& out) {
 
 void TerminalIo::write(std::string_view bytes) const {
   while (!bytes.empty()) {
-    if (SignalPipe::endingSignal() != 0) return;
+    if (SignalState::endingSignal() != 0) return;
     const ssize_t n = ::write(out_, bytes.data(), bytes.size());
     if (n > 0) {
       bytes.remove_prefix(static_cast<std::size_t>(n));
     } else if (n < 0 && errno == EINTR) {
       // Written from the background: the stop comes first, and the whole
       // screen is drawn again after it.
-      if (SignalPipe::suspendPending()) return;
+      if (SignalState::suspendPending()) return;
     } else {
       return;  // the terminal is gone: nothing to show anything on
     }

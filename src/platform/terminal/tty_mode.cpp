@@ -1,6 +1,6 @@
 #include "platform/terminal/tty_mode.h"
 
-#include "platform/terminal/signal_pipe.h"
+#include "platform/terminal/signal_state.h"
 
 bool TtyMode::enterRaw() {
   if (raw_) return true;
@@ -19,14 +19,14 @@ bool TtyMode::enterRaw() {
   if (tcsetattr(fd_, TCSANOW, &raw) != 0) return false;
   raw_ = true;
   rawModes_ = raw;
-  SignalPipe::setEmergencyRestore(fd_, saved_);
+  SignalState::setEmergencyRestore(fd_, saved_);
   return true;
 }
 
 void TtyMode::restore() {
   if (!raw_) return;
   raw_ = false;
-  SignalPipe::clearEmergencyRestore();
+  SignalState::clearEmergencyRestore();
   // TCSANOW: a hung-up terminal must not keep the program waiting for its
   // output to drain.
   tcsetattr(fd_, TCSANOW, &saved_);

@@ -1,6 +1,8 @@
 // bandgap.html: the exercise in a web page.
 #include <emscripten.h>
 
+#include <array>
+#include <cstdint>
 #include <iterator>
 #include <string>
 
@@ -19,6 +21,19 @@ std::string& RecordArchive() {
   static std::string archive;
   return archive;
 }
+
+// The record's context on the page: the device's clock, and the student's
+// name as the page hands it over (a course platform's).
+class PageContext final : public RecordContext {
+ public:
+  LocalTime now() const override { return SystemContext().now(); }
+  std::string student() const override { return student_; }
+  std::string student_;
+};
+PageContext& Context() {
+  static PageContext context;
+  return context;
+}
 }  // namespace
 
 // What the page's event handlers call.
@@ -31,6 +46,10 @@ EMSCRIPTEN_KEEPALIVE int bandgap_key_down(const char* key, const char* code,
 EMSCRIPTEN_KEEPALIVE void bandgap_text(const char* utf8) {
   Frontend().typeText(utf8);
 }
+// The student's name for the report, from the next version of its files.
+EMSCRIPTEN_KEEPALIVE void bandgap_student_name(const char* utf8) {
+  Context().student_ = utf8;
+}
 EMSCRIPTEN_KEEPALIVE void bandgap_new_session() {
   Frontend().requestNewSession();
 }
@@ -42,6 +61,21 @@ EMSCRIPTEN_KEEPALIVE const char* bandgap_row(int row) {
 }
 EMSCRIPTEN_KEEPALIVE int bandgap_graphics() {
   return Frontend().showingGraphics() ? 1 : 0;
+}
+// Paints canvas `canvas` (0 the screen, 1 the plot's copy) at `width` x
+// `height` device pixels, what changed since its last paint or with `all`
+// all of it. Returns where, and the pixels (RGBA, row by row, valid until
+// the program runs again): left, top, right, bottom, the pixels' address.
+EMSCRIPTEN_KEEPALIVE const std::int32_t* bandgap_paint(int canvas, int width,
+                                                       int height, int all) {
+  static std::array<std::int32_t, 5> painted{};
+  const auto which =
+      canvas == 0 ? WebFrontend::Canvas::Screen : WebFrontend::Canvas::PlotCopy;
+  const PixelRect r = Frontend().paint(which, width, height, all != 0);
+  painted = {r.left, r.top, r.right, r.bottom,
+             static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(
+                 Frontend().painter(which).pixels()))};
+  return painted.data();
 }
 // What the page tells assistive technology about the plot: the texts on it.
 EMSCRIPTEN_KEEPALIVE const char* bandgap_surface_texts() {
@@ -82,7 +116,7 @@ int main() {
   for (;;) {
     frontend.startSession();
     // Run numbers go on from the sessions before: the record keeps them all.
-    LabRecord record(frontend.record());
+    LabRecord record(frontend.record(), Context(), PageWords());
     const int code =
         RunProgram(frontend, frontend, frontend, record, PageWords(), frontend);
     frontend.endSession(code);

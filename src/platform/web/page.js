@@ -10,8 +10,10 @@
   const ending = document.getElementById('ending');
   const again = document.getElementById('again');
   const save = document.getElementById('save');
+  const report = document.getElementById('report');
 
   let wakeUp = null;
+  let failure = null;  // what stopped the program, once something has
   let timer = 0;
   let shown = null;  // how the canvas fits its room, from bandgapSharpFit
   let waits = 0;
@@ -35,8 +37,26 @@
     canvas.style.top = fit.top + 'px';
     shown = fit;
   }
-  const paint = BandgapSharpPainter(canvas);
-  let picture = null;  // the program's last picture, 640 x 480 RGBA
+  const paint = BandgapSharpPainter(canvas, 0);
+  let frameAsked = false;
+
+  // The screen as the program left it, painted once a frame at most: a
+  // burst of keys, or the empty screen of a session that shows its first
+  // prompt at once, paints only what the frame then shows.
+  function paintScreen(all) {
+    if (failure !== null) return false;
+    try {
+      return paint(shown, all);
+    } catch (e) {
+      failed(e);
+      return false;
+    }
+  }
+  function paintFrame() {
+    frameAsked = false;
+    if (!paintScreen(false)) return;
+    if (firstPromptMs === null && waits > 0) firstPromptMs = performance.now();
+  }
 
   function wake() {
     if (wakeUp === null) return;
@@ -63,7 +83,8 @@
   }
 
   function keyDown(key, code, ctrl, alt, meta) {
-    if (!Module['calledRun']) return false;  // the program is not there yet
+    // The program is not there yet, or a fault stopped it.
+    if (!Module['calledRun'] || failure !== null) return false;
     const taken = callWithStrings(Module['_bandgap_key_down'], [key, code],
       [ctrl ? 1 : 0, alt ? 1 : 0, meta ? 1 : 0]);
     if (taken) wake();
@@ -71,20 +92,19 @@
   }
 
   function typeText(text) {
-    if (!text || !Module['calledRun']) return;
+    if (!text || !Module['calledRun'] || failure !== null) return;
     callWithStrings(Module['_bandgap_text'], [text], []);
     wake();
   }
 
   Module['bandgapPage'] = {
-    // The program's picture, one pixel per PC pixel: the page scales it to
-    // the room, and again whenever the room changes, without the program.
-    show: function (pointer, width, height) {
-      picture = new Uint32Array(HEAPU8.buffer, pointer, width * height).slice();
-      layoutScreen();
-      paint(picture, shown);
-      bandgapEvents.emit('screen',
-        { graphics: Module['_bandgap_graphics']() !== 0, pixels: picture });
+    // The program's screen changed: it is painted at the next frame.
+    show: function () {
+      if (!frameAsked) {
+        frameAsked = true;
+        requestAnimationFrame(paintFrame);
+      }
+      bandgapEvents.emit('screen', { graphics: Module['_bandgap_graphics']() !== 0 });
     },
     wait: function (milliseconds) {
       return new Promise(function (resolve) {
@@ -95,6 +115,7 @@
     record: function (files, writes) {
       recordWrites = writes;
       save.hidden = files === 0;
+      report.hidden = latestReport() < 0;
       bandgapEvents.emit('record', files, writes);
     },
     state: function (phase, step, refusal) {
@@ -103,10 +124,10 @@
     },
     waiting: function () {
       ++waits;
-      if (firstPromptMs === null) firstPromptMs = performance.now();
       bandgapEvents.emit('waiting');
     },
     started: function () {
+      giveStudentName();
       exitCode = null;
       ending.hidden = true;
       again.hidden = true;
@@ -135,8 +156,8 @@
 
   // A fault in the program (a trap, an exception it does not catch, a
   // failure of the page's drawing under it) leaves it unable to go on: the
-  // end line says so with the message, and the button reloads the page.
-  let failure = null;
+  // end line says so with the message, the program is given no more keys,
+  // and the button reloads the page.
   function failed(reason) {
     if (failure !== null) return;
     failure = reason instanceof Error ? reason.message
@@ -246,6 +267,17 @@
       two(date.getDate()) + '-' + two(date.getHours()) + two(date.getMinutes());
   }
 
+  // `blob` saved as a file named `name`.
+  function download(blob, name) {
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(blob);
+    link.download = name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(function () { URL.revokeObjectURL(link.href); }, 60000);
+  }
+
   // The files of every run so far, as one archive made in the page: nothing
   // leaves the device.
   save.addEventListener('click', function () {
@@ -254,17 +286,49 @@
       now.getMonth() + 1, now.getDate(), now.getHours(), now.getMinutes(),
       now.getSeconds());
     const size = Module['_bandgap_record_archive_size']();
-    const blob = new Blob([HEAPU8.slice(pointer, pointer + size)], { type: 'application/zip' });
-    const link = document.createElement('a');
-    link.href = URL.createObjectURL(blob);
-    link.download = 'bandgap-' + stamp(now) + '.zip';
-    document.body.appendChild(link);
-    link.click();
-    link.remove();
-    setTimeout(function () { URL.revokeObjectURL(link.href); }, 60000);
+    download(new Blob([HEAPU8.slice(pointer, pointer + size)], { type: 'application/zip' }),
+      'bandgap-' + stamp(now) + '.zip');
     savedWrites = recordWrites;
     focusTypingUnlessTouched();
   });
+
+  // The index of the latest run's page to hand in among the record's files
+  // (their names sort in the order of the runs), or -1.
+  function latestReport() {
+    let latest = -1;
+    for (let i = 0; ; ++i) {
+      const name = UTF8ToString(Module['_bandgap_record_name'](i));
+      if (name === '') return latest;
+      if (/^run-[0-9a-z]+\.html$/.test(name)) latest = i;
+    }
+  }
+  // That page in a window of its own, to print; saved as a file where the
+  // browser keeps windows from opening.
+  report.addEventListener('click', function () {
+    const i = latestReport();
+    if (i < 0) return;
+    const name = UTF8ToString(Module['_bandgap_record_name'](i));
+    const blob = new Blob([UTF8ToString(Module['_bandgap_record_text'](i))],
+      { type: 'text/html' });
+    const url = URL.createObjectURL(blob);
+    if (window.open(url, '_blank') === null) download(blob, name);
+    setTimeout(function () { URL.revokeObjectURL(url); }, 60000);
+    focusTypingUnlessTouched();
+  });
+
+  // The student's name for the page to hand in (a course platform's, from
+  // course.js), kept until the program is there to take it.
+  let studentName = '';
+  function giveStudentName() {
+    if (Module['calledRun']) {
+      callWithStrings(Module['_bandgap_student_name'], [studentName], []);
+    }
+  }
+  window.bandgapSetStudentName = function (name) {
+    studentName = String(name);
+    giveStudentName();
+  };
+
   // Closing or reloading the page loses what was not downloaded: the
   // browser asks first.
   addEventListener('beforeunload', function (e) {
@@ -283,7 +347,7 @@
   // A change of the room: the canvas is fitted and painted again.
   bandgapWatchRoom(screen, function () {
     layoutScreen();
-    if (picture) paint(picture, shown);
+    if (Module['calledRun']) paintScreen(true);
   });
   layoutScreen();
   if (!matchMedia('(hover: none) and (pointer: coarse)').matches) {
@@ -300,6 +364,9 @@
       },
       get graphics() { return !!Module['calledRun'] && Module['_bandgap_graphics']() !== 0; },
       get waits() { return waits; },
+      // Whether the canvas shows the program's screen: false from a change
+      // until the next frame paints it.
+      get painted() { return !frameAsked; },
       get firstPromptMs() { return firstPromptMs; },
       get exitCode() { return exitCode; },
       // Where the program said it stands at its last wait.

@@ -18,7 +18,7 @@ namespace {
 constexpr int kCannotRunHere = 2;
 constexpr char kName[] = "bandgap-window";
 
-int Run(ProgramStart& start) {
+int Run(ProgramStart& start, const Words& words) {
   SdlVideo video;
   if (video.noDisplay()) {
     const char* set = std::getenv("DISPLAY");
@@ -45,7 +45,6 @@ int Run(ProgramStart& start) {
                "cannot open a window: " + frontend.error());
       return kCannotRunHere;
     }
-    const Words& words = start.words();
     WindowTitleGuide title(frontend.window(), words.guide);
     code = RunProgram(frontend, frontend, frontend, start.recorder(), words,
                       start.guide() ? static_cast<StatePresenter&>(title)
@@ -55,7 +54,7 @@ int Run(ProgramStart& start) {
   // The window is gone with what it showed; whoever started the program
   // still sees why it ended ("^C", a failure).
   std::fputs(finalText.c_str(), stderr);
-  start.reportLosses();
+  start.reportRecord();
   return code;
 }
 }  // namespace
@@ -73,9 +72,11 @@ int main(int argc, char** argv) {
              "WAYLAND_DISPLAY is set); the terminal program is bandgap");
     return kCannotRunHere;
   }
-  if (!start.openRecord()) return kCannotRunHere;
+  // The exercise's words, its record's report's too.
+  const Words& words = start.words();
+  if (!start.openRecord(words)) return kCannotRunHere;
   try {
-    return Run(start);
+    return Run(start, words);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s: %s\n", kName, e.what());
     return EXIT_FAILURE;

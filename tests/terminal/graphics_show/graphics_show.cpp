@@ -14,7 +14,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/terminal/graphics_detect.h"
+#include "platform/terminal/graphics_layout.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/terminal_graphics.h"
 #include "support/plot_rig.h"

@@ -2,9 +2,9 @@
 
 #include <termios.h>
 
-// Signals as events of the one flow of control: the handlers only note the
-// signal and write a byte into a pipe, which the key wait polls with the
-// terminal.
+// The process's signals as events of the one flow of control: the handlers only
+// note the signal and write a byte into a pipe, which the key wait polls with
+// the terminal.
 //
 // Ending signals are those whose default action ends the process
 // (SIGHUP, SIGINT, SIGTERM, SIGQUIT, SIGPIPE, SIGALRM, the user, timer,
@@ -17,12 +17,12 @@
 // stop; SIGCONT to take it again. SIGWINCH is a resize. The signals of the
 // program's own faults (SIGSEGV, SIGABRT, ...) restore the terminal at once
 // and then take their course.
-class SignalPipe {
+class SignalState {
  public:
-  SignalPipe();
-  ~SignalPipe();
-  SignalPipe(const SignalPipe&) = delete;
-  SignalPipe& operator=(const SignalPipe&) = delete;
+  SignalState();
+  ~SignalState();
+  SignalState(const SignalState&) = delete;
+  SignalState& operator=(const SignalState&) = delete;
 
   // Readable when a signal has come; -1 when the pipe could not be made.
   int fd() const { return readFd_; }

@@ -1,9 +1,10 @@
 #pragma once
 
+#include <array>
 #include <string>
-#include <string_view>
 
 #include "platform/terminal/graphics_symbols.h"
+#include "platform/terminal/pixel_protocol.h"
 #include "platform/terminal/terminal_channel.h"
 #include "platform/terminal/terminal_colours.h"
 #include "platform/terminal/terminal_reply.h"
@@ -11,17 +12,21 @@
 // What the terminal can show colours and pixels with, found out once.
 struct GraphicsAbilities {
   TerminalColours colours;
-  bool sixel = false;
-  bool kitty = false;
+  // What it said of each pixel protocol, in the order of PixelProtocols().
+  std::array<PixelSupport, kPixelProtocolCount> pixels{};
   // The symbol style its fonts are expected to have.
   SymbolStyle symbols = SymbolStyle::Braille;
   bool boldBright = false;
   // The window's size in pixels as the terminal reported it (0: unknown).
   int pixelWidth = 0;
   int pixelHeight = 0;
-  // The largest sixel image the terminal takes (0: not reported).
-  int sixelMaxWidth = 0;
-  int sixelMaxHeight = 0;
+
+  PixelSupport& of(GraphicsMode mode) {
+    return pixels[PixelProtocolIndex(mode)];
+  }
+  const PixelSupport& of(GraphicsMode mode) const {
+    return pixels[PixelProtocolIndex(mode)];
+  }
 };
 
 // What the program asks the terminal at its start, all in one batch, and
@@ -59,40 +64,7 @@ class TerminalProbe {
   bool graphicsAsked_ = false;
   bool answered_ = false;
   bool kittyKeyboard_ = false;
-  // Where no answer comes, the terminal known by its name.
-  bool kittyByName_ = false;
-  bool sixelByName_ = false;
+  // Where no answer comes, the protocol the terminal is known by its name
+  // to have (kPixelProtocolCount: none).
+  std::size_t pixelsByName_ = kPixelProtocolCount;
 };
-
-enum class GraphicsMode { Sixel, Kitty, Symbols };
-
-// Where a pixel picture goes: it starts in the cell at (column, row),
-// 1-based, `offsetX` and `offsetY` pixels into it.
-struct PicturePlace {
-  int column = 1;
-  int row = 1;
-  int offsetX = 0;
-  int offsetY = 0;
-};
-
-struct GraphicsLayout {
-  GraphicsMode mode = GraphicsMode::Symbols;
-  int scale = 1;  // for sixel and kitty
-  PicturePlace place;
-  SymbolOptions symbols;
-};
-
-// A terminal's cell is at most this many pixels: a reported window size
-// beyond the cells' worth of it is not believed.
-inline constexpr int kMaxCellWidth = 64;
-inline constexpr int kMaxCellHeight = 128;
-// Beyond this scale the picture is no clearer, only larger to send.
-inline constexpr int kMaxScale = 4;
-
-// The way to show a `surfaceWidth` x `surfaceHeight` surface in the window
-// as it is now: pixels at the largest whole scale that fits (up to
-// kMaxScale), centred in the window's pixel area; symbols when the window
-// is smaller than the surface or shows no pixels.
-GraphicsLayout ChooseLayout(const GraphicsAbilities& abilities,
-                            const TerminalChannel::Size& size, int surfaceWidth,
-                            int surfaceHeight);

@@ -1,4 +1,4 @@
-#include "platform/terminal/graphics_detect.h"
+#include "platform/terminal/graphics_layout.h"
 
 #include <gtest/gtest.h>
 
@@ -193,7 +193,7 @@ TEST(DetectTest, RepliesAfterTheDeviceAttributesAreNoAnswers) {
   probe.note({'[', "?62;22", 'c'});
   probe.note({'_', "Gi=31;OK", 0});
   probe.note({'[', "?1", 'u'});
-  EXPECT_FALSE(probe.graphics().kitty);
+  EXPECT_FALSE(probe.graphics().of(GraphicsMode::Kitty).available);
   EXPECT_FALSE(probe.kittyKeyboard());
 }
 
@@ -250,7 +250,7 @@ TEST(DetectTest, ColoursAre24BitWhereTheTerminalSaysOrShowsIt) {
 
 TEST(DetectTest, PictureIsCentredAtABoundedScale) {
   GraphicsAbilities kitty;
-  kitty.kitty = true;
+  kitty.of(GraphicsMode::Kitty).available = true;
   struct Case {
     const char* name;
     TerminalChannel::Size size;

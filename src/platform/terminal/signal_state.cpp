@@ -1,4 +1,4 @@
-#include "platform/terminal/signal_pipe.h"
+#include "platform/terminal/signal_state.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -169,7 +169,7 @@ void SetStopSignals(void (*handler)(int)) {
 
 }  // namespace
 
-SignalPipe::SignalPipe() {
+SignalState::SignalState() {
   int fds[2];
   if (pipe(fds) == 0) {
     readFd_ = fds[0];
@@ -194,7 +194,7 @@ SignalPipe::SignalPipe() {
   for (const int signo : kFaultSignals) Install(signo, fault);
 }
 
-SignalPipe::~SignalPipe() {
+SignalState::~SignalState() {
   PutBack(SIGWINCH);
   PutBack(SIGCONT);
   for (const int signo : kStopSignals) PutBack(signo);
@@ -205,38 +205,38 @@ SignalPipe::~SignalPipe() {
   if (writeFd_ >= 0) close(writeFd_);
 }
 
-void SignalPipe::drain() {
+void SignalState::drain() {
   char buffer[64];
   while (read(readFd_, buffer, sizeof buffer) > 0) {
   }
 }
 
-bool SignalPipe::takeResized() {
+bool SignalState::takeResized() {
   const bool resized = g_resized != 0;
   g_resized = 0;
   return resized;
 }
 
-int SignalPipe::endingSignal() { return g_endingSignal; }
+int SignalState::endingSignal() { return g_endingSignal; }
 
-int SignalPipe::takeSuspend() {
+int SignalState::takeSuspend() {
   const int signo = g_suspendSignal;
   g_suspendSignal = 0;
   return signo;
 }
 
-bool SignalPipe::takeContinued() {
+bool SignalState::takeContinued() {
   const bool continued = g_continued != 0;
   g_continued = 0;
   return continued;
 }
 
-bool SignalPipe::suspendPending() { return g_suspendSignal != 0; }
+bool SignalState::suspendPending() { return g_suspendSignal != 0; }
 
-void SignalPipe::handleStops() { InstallStopHandlers(); }
+void SignalState::handleStops() { InstallStopHandlers(); }
 
-void SignalPipe::stopBy(int signo, void (*whileResuming)(void*),
-                        void* context) {
+void SignalState::stopBy(int signo, void (*whileResuming)(void*),
+                         void* context) {
   // Ignored while stopping: handing the terminal back from the background
   // would otherwise raise SIGTTOU again.
   SetStopSignals(SIG_IGN);
@@ -251,7 +251,7 @@ void SignalPipe::stopBy(int signo, void (*whileResuming)(void*),
   g_continued = 0;
 }
 
-void SignalPipe::holdBackAll() {
+void SignalState::holdBackAll() {
   sigset_t set;
   sigemptyset(&set);
   ForEachEndingSignal([&](int signo) { sigaddset(&set, signo); });
@@ -259,18 +259,18 @@ void SignalPipe::holdBackAll() {
   sigprocmask(SIG_BLOCK, &set, nullptr);
 }
 
-void SignalPipe::endBy(int signo) { DefaultAndRaise(signo); }
+void SignalState::endBy(int signo) { DefaultAndRaise(signo); }
 
-void SignalPipe::setEmergencyRestore(int fd, const termios& cooked) {
+void SignalState::setEmergencyRestore(int fd, const termios& cooked) {
   g_emergencyArmed = 0;
   g_emergencyFd = fd;
   g_emergencyModes = cooked;
   g_emergencyArmed = 1;
 }
 
-void SignalPipe::setEmergencyOutput(int outFd, const char* reset) {
+void SignalState::setEmergencyOutput(int outFd, const char* reset) {
   g_emergencyOutFd = outFd;
   g_emergencyReset = reset;
 }
 
-void SignalPipe::clearEmergencyRestore() { g_emergencyArmed = 0; }
+void SignalState::clearEmergencyRestore() { g_emergencyArmed = 0; }

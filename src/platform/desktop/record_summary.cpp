@@ -1,0 +1,26 @@
+#include "platform/desktop/record_summary.h"
+
+#include "platform/desktop/user_message.h"
+
+std::string RecordSummary(const LabRecord* record, std::string_view folder,
+                          std::string_view program) {
+  if (record == nullptr) {
+    return TwoLanguages(
+        program,
+        "прогоны не сохранены: для этого запустите программу с --record ПАПКА",
+        "the runs were not kept: to keep them, start it with --record DIR");
+  }
+  std::string runs;
+  for (const LabRecord::FileState& f : record->files()) {
+    if (!f.name.ends_with(".csv") || f.linesWritten == 0) continue;
+    if (!runs.empty()) runs += ", ";
+    runs += Printable(f.name.substr(0, f.name.size() - 4));
+  }
+  if (runs.empty()) return {};
+  const std::string where = Printable(folder);
+  return TwoLanguages(program,
+                      "прогоны сохранены в папке " + where + ": " + runs +
+                          " (отчёт для печати - .html, таблица - .xlsx)",
+                      "the runs are in the folder " + where + ": " + runs +
+                          " (the report to print is .html, the table .xlsx)");
+}
