@@ -127,6 +127,9 @@
       bandgapEvents.emit('waiting');
     },
     started: function () {
+      // The canvas is fitted once the program is there: the fit takes the
+      // picture's size from it.
+      if (shown === null) layoutScreen();
       giveStudentName();
       exitCode = null;
       ending.hidden = true;
@@ -346,10 +349,10 @@
 
   // A change of the room: the canvas is fitted and painted again.
   bandgapWatchRoom(screen, function () {
+    if (shown === null) return;  // the program is not there yet
     layoutScreen();
-    if (Module['calledRun']) paintScreen(true);
+    paintScreen(true);
   });
-  layoutScreen();
   if (!matchMedia('(hover: none) and (pointer: coarse)').matches) {
     typing.focus({ preventScroll: true });
   }
