@@ -28,19 +28,12 @@ struct Child {
   pid_t pid = -1;
   bool ended = false;
   ~Child() {
-    if (pid > 0 && !ended) {
-      kill(pid, SIGKILL);
-      waitpid(pid, nullptr, 0);
-    }
+    if (pid > 0 && !ended) KillAndReap(pid);
   }
   // Its exit code, or 128 + the signal that ended it; -1 (and killed) if
   // it still runs after a generous bound.
   int exitCode() {
-    const int code = WaitForExit(pid, kBound);
-    if (code == -1) {
-      kill(pid, SIGKILL);
-      waitpid(pid, nullptr, 0);
-    }
+    const int code = EndedWithin(pid, kBound);
     ended = true;
     return code;
   }
