@@ -142,7 +142,6 @@ class SheetRows {
   void shown(std::string_view value) { number(value, ShownStyle(value)); }
   // A stored value no screen formats: as plain as a spreadsheet shows it.
   void stored(std::string_view value) { number(value, kPlain); }
-  void skip() { ++column_; }
 
   std::string finish() {
     closeRow();

@@ -232,6 +232,9 @@ TEST(LabRecord, NumbersFollowTheHighestInTheFolder) {
       {{"run-1000.csv", "run-999.csv"}, "run-a1001.csv"},
       {{"run-1000000000.csv", "run-005.csv"}, "run-g1000000001.csv"},
       {{"run-0042.png"}, "run-043.csv"},
+      // A run's report counts as its CSV does, whichever file is left.
+      {{"run-004.csv", "run-006.xlsx"}, "run-007.csv"},
+      {{"run-009.html", "run-002.svg"}, "run-010.csv"},
       {{"run-" + std::string(40, '9') + ".csv"},
        "run-zm1" + std::string(40, '0') + ".csv"},
       {{"run-y" + std::string(28, '9') + ".csv"},
@@ -381,9 +384,9 @@ TEST(LabRecord, AFullDiskNeverDisturbsTheExerciseAndIsReportedOnce) {
       {9, 0,
        "bandgap: не всё записано в папку результатов:\n"
        "bandgap:   run-001.csv: записано строк 6 из 31 (нет места на диске)\n"
-       "bandgap:   run-001.xlsx: записан не последним видом (нет места на "
+       "bandgap:   run-001.xlsx: записана только прежняя версия (нет места на "
        "диске)\n"
-       "bandgap:   run-001.html: записан не последним видом (нет места на "
+       "bandgap:   run-001.html: записана только прежняя версия (нет места на "
        "диске)\n"
        "bandgap:   run-001.svg: не записан (нет места на диске)\n"
        "bandgap:   run-001.png: не записан (нет места на диске)\n"

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "console/utf8.h"
 #include "report_support.h"
 
 namespace {
@@ -353,6 +354,18 @@ TEST(ReportInEnglish, ThePageAndTheSheetSpeakTheExercisesLanguage) {
   }
   EXPECT_NE(files.at("run-001.html").find("<html lang=\"en\">"),
             std::string::npos);
+  // Not a Cyrillic letter in any of its files (their parts unpacked).
+  const std::string sheet = Shell(
+      "/usr/bin/python3 " + Quote(SourceDir() + "/tests/record/xlsx_cells.py") +
+      " " + Quote(dir + "/run-001.xlsx"));
+  for (const std::string* text :
+       {&files.at("run-001.html"), &files.at("run-001.svg"), &sheet}) {
+    for (std::size_t at = 0; at < text->size();) {
+      const std::size_t start = at;
+      const char32_t u = utf8::Next(*text, at);
+      ASSERT_FALSE(u >= 0x0400 && u <= 0x04FF) << text->substr(start, 80);
+    }
+  }
   std::filesystem::remove_all(dir);
 }
 

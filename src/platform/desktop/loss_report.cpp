@@ -20,7 +20,7 @@ std::string LossReport(const LabRecord& record, std::string_view program) {
                  std::to_string(f.linesWanted) + " lines written";
     } else if (f.linesWritten > 0) {
       russian += item;
-      russian += "записан не последним видом";
+      russian += "записана только прежняя версия";
       english += item;
       english += "only an earlier version written";
     } else {
