@@ -213,9 +213,7 @@ after(async () => {
 });
 
 // What the exercise's document notes for the tests: whether a key's task
-// is running (the program's work on it included), the frames painted, and
-// a digest of the program's last picture (whatever the layout makes of
-// it).
+// is running (the program's work on it included) and the frames painted.
 function watchExercise() {
   window.inKeyTask = false;
   window.framesPainted = 0;
@@ -228,11 +226,6 @@ function watchExercise() {
   (function count() {
     requestAnimationFrame(() => { ++window.framesPainted; count(); });
   })();
-  window.bandgapEvents.on('screen', (shown) => {
-    let h = 2166136261;
-    for (const v of shown.pixels) h = Math.imul(h ^ v, 16777619);
-    window.pictureDigest = h >>> 0;
-  });
 }
 
 // The exercise in a host page (or alone, with `query` null): { page, frame }
@@ -259,14 +252,14 @@ async function openExercise(query, context) {
 
 // The typical road for the current `current`, up to Eg (or only to the
 // table with `toTable`); `at` is given each screen's name on the way, and
-// the screens are returned (the text's rows, a digest of the program's
-// picture for the plot); `afterCurrent` runs once the current is taken.
+// the screens are returned (the text's rows; the plot's picture is the
+// record's); `afterCurrent` runs once the current is taken.
 // The keys go to the page, which hands them to the frame.
 async function road(page, frame, current, { toTable = false, afterCurrent, at } = {}) {
   const shots = [];
   const shot = async (step) => {
     shots.push(await frame.evaluate(() => (window.bandgapTest.graphics
-      ? `picture ${window.pictureDigest}` : window.bandgapTest.rows.join('\n'))));
+      ? 'the plot' : window.bandgapTest.rows.join('\n'))));
     if (at) await at(step);
   };
   const student = {
@@ -432,7 +425,7 @@ test('a commit that takes 300 ms: every screen comes first, the commits wait for
 test('a course runtime that refuses, throws or goes away mid-run: the same screens, one notice', async () => {
   const plain = await openExercise(null);
   const shots = await road(plain.page, plain.frame, 5);
-  const record = (await downloadRecord(plain.page, plain.frame)).get('run-001.csv');
+  const record = await downloadRecord(plain.page, plain.frame);
   await endProgram(plain.page, plain.frame);
   assert.equal(await plain.frame.locator('#course-status').isVisible(), false);
   assert.deepEqual(plain.errors, []);
@@ -461,7 +454,10 @@ test('a course runtime that refuses, throws or goes away mid-run: the same scree
     assert.deepEqual(seen, shots, what);
     await waitFor(run.frame, (notice) => document.getElementById('course-status').textContent === notice &&
       !document.getElementById('course-status').hidden, kNotice);
-    assert.ok((await downloadRecord(run.page, run.frame)).get('run-001.csv').equals(record), what);
+    const files = await downloadRecord(run.page, run.frame);
+    for (const name of ['run-001.csv', 'run-001.png']) {
+      assert.ok(files.get(name).equals(record.get(name)), `${what}: ${name}`);
+    }
     await endProgram(run.page, run.frame);
     assert.deepEqual(run.errors, [], what);
     await run.close();
