@@ -87,6 +87,12 @@ void RecordWriter::finish() {
   changed_.wait(lock, [this] { return calls_.empty() && !busy_; });
 }
 
+bool RecordWriter::finish(std::chrono::milliseconds within) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  return changed_.wait_for(lock, within,
+                           [this] { return calls_.empty() && !busy_; });
+}
+
 void RecordWriter::work() {
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -36,6 +37,8 @@ class RecordWriter final : public RunRecorder {
 
   // Returns once every call so far has been made on the record.
   void finish();
+  // The same, but gives up after `within`: whether all was made.
+  bool finish(std::chrono::milliseconds within);
 
  private:
   using Call = std::function<void(RunRecorder&)>;
