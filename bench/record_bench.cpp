@@ -1,12 +1,14 @@
 // The cost of the lab record: the calls of one whole run (the current,
 // twelve readings, the dimensions, the table, the plot, Eg), captured from
-// the program and replayed into the record on a real folder, each version
-// of the CSV and of the report's files (spreadsheet, page, plot) written
-// beside and renamed, and into memory, where only the making of the files
-// counts; the plot's PNG alone; and, for scale, one full repaint of the
-// table screen in the terminal, the update each step of the record rides
-// along with.
+// the program and replayed into the record on a real folder ($TMPDIR or
+// /tmp), each version of the CSV and of the report's files (spreadsheet,
+// page, plot) flushed to the disk, put in place and the folder flushed
+// after it; what those flushes alone cost for the versions of one run; the
+// same run into memory, where only the making of the files counts; the
+// plot's PNG alone; and, for scale, one full repaint of the table screen
+// in the terminal.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -75,11 +77,16 @@ CapturedRun& TypicalRun() {
   return run;
 }
 
+// A folder of the benchmark's own in $TMPDIR (or /tmp).
+fs::path TempFolder(const std::string& what) {
+  const char* tmp = std::getenv("TMPDIR");
+  return fs::path(tmp != nullptr ? tmp : "/tmp") /
+         ("bandgap-record-bench-" + what + "-" + std::to_string(getpid()));
+}
+
 void BM_RecordWholeRun(benchmark::State& state) {
   const CapturedRun& run = TypicalRun();
-  const char* tmp = std::getenv("TMPDIR");
-  const fs::path folder = fs::path(tmp != nullptr ? tmp : "/tmp") /
-                          ("bandgap-record-bench-" + std::to_string(getpid()));
+  const fs::path folder = TempFolder("run");
   fs::create_directories(folder);
   int error = 0;
   const auto sink = DirectorySink::Open(folder.string(), error);
@@ -115,6 +122,43 @@ void BM_RecordWholeRunInMemory(benchmark::State& state) {
   state.counters["writes"] = static_cast<double>(writes);
 }
 BENCHMARK(BM_RecordWholeRunInMemory)->Unit(benchmark::kMicrosecond);
+
+// The flushes of one run's versions, as the record makes them: a file's
+// data (fdatasync) and then the folder (fsync), once per version, as many
+// as the run writes.
+void BM_RecordWholeRunFlushes(benchmark::State& state) {
+  MemorySink counted;
+  {
+    LabRecord record(counted);
+    for (const auto& call : TypicalRun().calls) call(record);
+  }
+  const auto versions = static_cast<std::size_t>(counted.writes());
+  const fs::path folder = TempFolder("flushes");
+  fs::create_directories(folder);
+  const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int fd = open((folder / "version").c_str(),
+                      O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (dir < 0 || fd < 0) {
+    state.SkipWithError("the folder takes no files");
+    return;
+  }
+  const std::string line = "reading,1,U,8.41,V\n";
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores)
+    for (std::size_t v = 0; v < versions; ++v) {
+      // Something new to flush each time, as each version is.
+      if (write(fd, line.data(), line.size()) < 0 || fdatasync(fd) != 0 ||
+          fsync(dir) != 0) {
+        state.SkipWithError("a flush failed");
+        break;
+      }
+    }
+  }
+  state.counters["versions"] = static_cast<double>(versions);
+  close(fd);
+  close(dir);
+  fs::remove_all(folder);
+}
+BENCHMARK(BM_RecordWholeRunFlushes)->Unit(benchmark::kMicrosecond);
 
 void BM_PlotPng(benchmark::State& state) {
   const Framebuffer& plot = TypicalRun().plot;

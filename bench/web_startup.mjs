@@ -1,50 +1,51 @@
 // The web page's size (bytes and gzipped) and the time from opening it to
-// the program's first prompt in headless chromium, against the load of an
-// empty page in the same browser. Run after tools/build-web.sh and
-// `npm ci` in tests/web:  node bench/web_startup.mjs [runs]
-import { readFileSync } from 'node:fs';
-import { createServer } from 'node:http';
+// the frame that shows the program's first prompt, side by side in one run
+// with its floor, a page that only instantiates a 1 KB WebAssembly module
+// and draws one canvas frame as large as the page's screen: in chromium,
+// firefox and chromium as a cheap phone (web_floors.mjs), min / median /
+// max over rounds, each round in a new browser context (nothing cached).
+// Run after tools/build-web.sh and `npm ci` in tests/web:
+//   node bench/web_startup.mjs [rounds] [page.html...]
+// Pages named are measured side by side (a build before and after a
+// change); without, the build's.
 import { gzipSync } from 'node:zlib';
-import { launchBrowser, pagePath } from '../tests/web/support.mjs';
+import {
+  forEachSetup, median, pagesToMeasure, screenSize, servePages, summary,
+} from './web_floors.mjs';
 
-const runs = Number(process.argv[2] || 15);
-const page = readFileSync(pagePath);
-const empty = Buffer.from('<!doctype html><html><head><meta charset="utf-8"><title>empty</title></head><body></body></html>');
-console.log(`page: ${page.length} bytes, ${gzipSync(page, { level: 9 }).length} gzipped`);
-
-const server = createServer((request, response) => {
-  response.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8' });
-  response.end(request.url === '/empty.html' ? empty : page);
-});
-await new Promise((ready) => server.listen(0, '127.0.0.1', ready));
-const base = `http://127.0.0.1:${server.address().port}`;
-
-const browser = await launchBrowser();
-const median = (values) => [...values].sort((a, b) => a - b)[values.length >> 1];
-const emptyLoads = [];
-const firstPrompts = [];
-for (let i = 0; i < runs; ++i) {
-  // A new context each time: nothing is cached between runs.
-  for (const which of ['empty', 'page']) {
-    const context = await browser.newContext();
-    const tab = await context.newPage();
-    if (which === 'empty') {
-      await tab.goto(`${base}/empty.html`, { waitUntil: 'load' });
-      emptyLoads.push(await tab.evaluate(() =>
-        performance.getEntriesByType('navigation')[0].loadEventEnd));
-    } else {
-      await tab.goto(`${base}/bandgap.html`);
-      await tab.waitForFunction(() => window.bandgapTest &&
-        window.bandgapTest.firstPromptMs !== null, null, { timeout: 30000 });
-      firstPrompts.push(await tab.evaluate(() => window.bandgapTest.firstPromptMs));
-    }
-    await context.close();
-  }
+const rounds = Number(process.argv[2] || 15);
+const pages = pagesToMeasure(process.argv.slice(3));
+for (const p of pages) {
+  console.log(`${p.name}: ${p.body.length} bytes, ${gzipSync(p.body, { level: 9 }).length} gzipped`);
 }
-await browser.close();
-server.close();
-const e = median(emptyLoads);
-const p = median(firstPrompts);
-console.log(`empty page loaded: median ${e.toFixed(1)} ms after navigation start (${runs} runs)`);
-console.log(`first prompt:      median ${p.toFixed(1)} ms after navigation start`);
-console.log(`difference:        ${(p - e).toFixed(1)} ms`);
+const server = await servePages(pages);
+
+await forEachSetup(async (setup, engine, options) => {
+  const { w, h } = await screenSize(engine, server.url(pages[0].name), options);
+  const floorUrl = `${server.url('startup-floor.html')}?w=${w}&h=${h}`;
+  const kinds = [{ name: 'floor', url: floorUrl, done: () => window.floorFrameMs }]
+    .concat(pages.map((p) => ({
+      name: p.name,
+      url: server.url(p.name),
+      done: () => window.bandgapTest && window.bandgapTest.firstPromptMs,
+    })));
+  const times = new Map(kinds.map((k) => [k.name, []]));
+  for (let i = 0; i < rounds; ++i) {
+    for (const kind of kinds) {
+      const page = await engine.open(kind.url, options);
+      try {
+        times.get(kind.name).push(await page.waitFor(kind.done));
+      } finally {
+        await page.close();
+      }
+    }
+  }
+  console.log(`${engine.version}, ${setup.name}, screen ${w}x${h} device px, ${rounds} rounds;` +
+    ' first frame, ms after navigation start: min median max (median / floor)');
+  const floor = median(times.get('floor'));
+  for (const kind of kinds) {
+    const t = times.get(kind.name);
+    console.log(`  ${kind.name.padEnd(24)} ${summary(t)}  (${(median(t) / floor).toFixed(2)}x)`);
+  }
+});
+await server.close();

@@ -20,6 +20,7 @@ if [ "${1:-}" = "test" ]; then
     libclang-rt-14-dev python3 kitty dpkg-dev file lintian zlib1g-dev \
     fonts-dejavu-core libxml2-utils libreoffice-calc-nogui python3-openpyxl \
     librsvg2-bin poppler-utils \
+    fusefat exfat-fuse dosfstools exfatprogs bindfs \
     g++-aarch64-linux-gnu qemu-user googletest zlib1g-dev:arm64"
 fi
 

@@ -74,6 +74,17 @@ std::string NumberInName(const std::string& digits) {
          static_cast<char>('a' + beyond % kMarks) + digits;
 }
 
+// The extensions of a run's files.
+constexpr std::string_view kExtensions[] = {".csv", ".png", ".xlsx", ".svg",
+                                            ".html"};
+
+bool IsRunExtension(std::string_view extension) {
+  for (const std::string_view e : kExtensions) {
+    if (e == extension) return true;
+  }
+  return false;
+}
+
 // The number of a record file's name (run-NNN.csv, .png, .xlsx, .svg or
 // .html) as NumberInName writes it, or of digits alone as hand-made names
 // and older versions of the program have them; empty for any other name.
@@ -84,9 +95,7 @@ std::string RunNumberOf(std::string_view name) {
   const std::size_t dot = name.find('.');
   if (dot == std::string_view::npos) return {};
   const std::string_view extension = name.substr(dot);
-  if (extension != ".csv" && extension != ".png" && extension != ".xlsx" &&
-      extension != ".svg" && extension != ".html")
-    return {};
+  if (!IsRunExtension(extension)) return {};
   std::string_view number = name.substr(0, dot);
   if (AllDigits(number)) {
     while (number.size() > 1 && number.front() == '0') number.remove_prefix(1);
@@ -106,6 +115,16 @@ std::string RunNumberOf(std::string_view name) {
   if (number.size() != length || !AllDigits(number) || number.front() == '0')
     return {};
   return std::string(number);
+}
+
+// Whether every file of the run after number `digits` has a name that the
+// sink can hold.
+bool NextFitsIn(const std::string& digits, std::size_t longest) {
+  const std::string next = "run-" + NumberInName(Increment(digits));
+  for (const std::string_view e : kExtensions) {
+    if (next.size() + e.size() > longest) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -134,10 +153,14 @@ void LabRecord::file(AddLines addLines) {
 }
 
 void LabRecord::runStarted(RealValue current) {
+  // A number so long that the next one's names could not be made (a name
+  // planted to stop the record) is passed over: the runs go on from the
+  // highest number that can be followed.
   std::string highest = "0";
+  const std::size_t longest = sink_.longestName();
   for (const std::string& name : sink_.names()) {
     const std::string n = RunNumberOf(name);
-    if (!n.empty() && Below(highest, n)) highest = n;
+    if (!n.empty() && Below(highest, n) && NextFitsIn(n, longest)) highest = n;
   }
   number_ = Increment(highest);
   claimed_ = false;

@@ -14,6 +14,8 @@ class RecordSink {
 
   // The names of the files already there, from this program or another.
   virtual std::vector<std::string> names() = 0;
+  // The longest name a file can have here, in bytes.
+  virtual std::size_t longestName() const { return std::string::npos; }
   // Puts `bytes` under `name`. A new file (`replace` false) is made only
   // when no file of that name is there: Exists otherwise, and nothing is
   // changed. With `replace` the file this sink made before is replaced.

@@ -59,25 +59,28 @@ class Folder {
   fs::path path_;
 };
 
-using Versions = DirectorySink::Versions;
-constexpr Versions kBothVersions[] = {Versions::Unnamed, Versions::Named};
+using Placing = DirectorySink::Placing;
+// Every way a version is put in place, each as the folder's file system
+// would leave it the only one: this one takes them all.
+constexpr Placing kEveryPlacing[] = {Placing::UnnamedLinked,
+                                     Placing::NamedLinked, Placing::NamedMoved,
+                                     Placing::NamedClaimed};
 
-std::unique_ptr<DirectorySink> OpenSink(const fs::path& folder,
-                                        Versions versions = Versions::Unnamed) {
+std::unique_ptr<DirectorySink> OpenSink(
+    const fs::path& folder, Placing placing = Placing::UnnamedLinked) {
   int error = 0;
-  auto sink = DirectorySink::Open(folder.string(), error, versions);
+  auto sink = DirectorySink::Open(folder.string(), error, placing);
   EXPECT_NE(sink, nullptr) << std::strerror(error);
   return sink;
 }
 
 TEST(DirectorySink, NewFilesAreExclusiveAndLaterVersionsReplaceWhole) {
-  for (const Versions versions : kBothVersions) {
-    SCOPED_TRACE(static_cast<int>(versions));
+  for (const Placing placing : kEveryPlacing) {
+    SCOPED_TRACE(static_cast<int>(placing));
     Folder f;
-    const auto sink = OpenSink(f.path(), versions);
+    const auto sink = OpenSink(f.path(), placing);
     ASSERT_NE(sink, nullptr);
-    // This folder's file system has files of no name.
-    EXPECT_EQ(sink->versions(), versions);
+    EXPECT_EQ(sink->placing(), placing);
     int error = 0;
     EXPECT_EQ(sink->write("run-001.csv", "one\n", false, error),
               RecordSink::Outcome::Written);
@@ -96,10 +99,10 @@ TEST(DirectorySink, NewFilesAreExclusiveAndLaterVersionsReplaceWhole) {
 }
 
 TEST(DirectorySink, AFolderRemovedUnderItFailsWithTheCause) {
-  for (const Versions versions : kBothVersions) {
-    SCOPED_TRACE(static_cast<int>(versions));
+  for (const Placing placing : kEveryPlacing) {
+    SCOPED_TRACE(static_cast<int>(placing));
     Folder f;
-    const auto sink = OpenSink(f.path() / "gone", versions);
+    const auto sink = OpenSink(f.path() / "gone", placing);
     ASSERT_NE(sink, nullptr);
     fs::remove_all(f.path() / "gone");
     int error = 0;
@@ -174,12 +177,12 @@ TEST(DirectorySink, AFolderThatTakesNoDataIsRefusedAndAWritePastTheLimitFails) {
     EXPECT_EQ(error, EFBIG);
   }
   EXPECT_TRUE(fs::is_empty(f.path()));
-  for (const Versions versions : kBothVersions) {
-    SCOPED_TRACE(static_cast<int>(versions));
-    const auto sink = OpenSink(f.path(), versions);
+  for (const Placing placing : kEveryPlacing) {
+    SCOPED_TRACE(static_cast<int>(placing));
+    const auto sink = OpenSink(f.path(), placing);
     ASSERT_NE(sink, nullptr);
     const std::string name =
-        versions == Versions::Unnamed ? "run-001.csv" : "run-002.csv";
+        "run-00" + std::to_string(static_cast<int>(placing) + 1) + ".csv";
     const FileSizeLimit small(100);
     int error = 0;
     EXPECT_EQ(sink->write(name, std::string(50, 'x'), false, error),
@@ -190,17 +193,18 @@ TEST(DirectorySink, AFolderThatTakesNoDataIsRefusedAndAWritePastTheLimitFails) {
     EXPECT_EQ(f.read(name), std::string(50, 'x'));
   }
   EXPECT_EQ(f.entries(),
-            (std::vector<std::string>{"run-001.csv", "run-002.csv"}));
+            (std::vector<std::string>{"run-001.csv", "run-002.csv",
+                                      "run-003.csv", "run-004.csv"}));
 }
 
 TEST(DirectorySink, NoLinkIsFollowedAndNoOtherFileIsReplaced) {
-  for (const Versions versions : kBothVersions) {
-    SCOPED_TRACE(static_cast<int>(versions));
+  for (const Placing placing : kEveryPlacing) {
+    SCOPED_TRACE(static_cast<int>(placing));
     Folder f;
     const fs::path outside = f.path() / "outside.txt";
     std::ofstream(outside) << "not the record's";
     const fs::path record = f.path() / "record";
-    const auto sink = OpenSink(record, versions);
+    const auto sink = OpenSink(record, placing);
     ASSERT_NE(sink, nullptr);
     int error = 0;
     // A link planted under a record name takes the name; the record goes
@@ -234,17 +238,17 @@ TEST(DirectorySink, NoLinkIsFollowedAndNoOtherFileIsReplaced) {
 }
 
 TEST(DirectorySink, AFolderMovedAwayKeepsTheFilesOfTheProgramThatHasIt) {
-  for (const Versions versions : kBothVersions) {
-    SCOPED_TRACE(static_cast<int>(versions));
+  for (const Placing placing : kEveryPlacing) {
+    SCOPED_TRACE(static_cast<int>(placing));
     Folder f;
     const fs::path folder = f.path() / "results";
-    const auto a = OpenSink(folder, versions);
+    const auto a = OpenSink(folder, placing);
     ASSERT_NE(a, nullptr);
     int error = 0;
     ASSERT_EQ(a->write("run-001.csv", "a\n", false, error),
               RecordSink::Outcome::Written);
     fs::rename(folder, f.path() / "results.old");
-    const auto b = OpenSink(folder, versions);
+    const auto b = OpenSink(folder, placing);
     ASSERT_NE(b, nullptr);
     ASSERT_EQ(b->write("run-001.csv", "b\n", false, error),
               RecordSink::Outcome::Written);

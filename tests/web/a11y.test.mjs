@@ -6,7 +6,9 @@ import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { test } from 'node:test';
 import { chromiumPages } from './pages.mjs';
-import { kCurrentPrompt, kRepeatQuestion, kTemperaturePrompt } from './road.mjs';
+import {
+  kCurrentPrompt, kRepeatQuestion, kTemperaturePrompt, roadFromPlot, roadToPlot,
+} from './road.mjs';
 import { rows, typeLine, waitFor, waitForRow } from './support.mjs';
 
 const kTablePrompt = '         для вывода графика нажмите ESC';
@@ -324,5 +326,42 @@ test('a fault under the program ends it with its message in the end line', async
   await page.locator('#again').click();
   await waitForRow(page, 2, kCurrentPrompt);
   assert.equal(await page.locator('#ending').isHidden(), true);
+  await close();
+});
+
+test('the record\'s run 1000 (run-a1000.csv): its points and Eg described as any run\'s', async () => {
+  const { page, errors, close } = await pages.open();
+  // 999 runs of one reading each, every one ended by Ctrl-Break and
+  // followed by a new session: the record numbers on.
+  await page.evaluate(async ([runs, currentPrompt, temperaturePrompt]) => {
+    const until = (ready) => new Promise((done) => {
+      const look = () => (ready() ? done() : setTimeout(look, 0));
+      look();
+    });
+    const key = (k) => dispatchEvent(new KeyboardEvent('keydown', { key: k, bubbles: true }));
+    for (let run = 0; run < runs; ++run) {
+      key('5');
+      key('Enter');
+      await until(() => window.bandgapTest.rows[0] === temperaturePrompt);
+      key('Pause');
+      await until(() => window.bandgapTest.exitCode !== null);
+      document.getElementById('again').click();
+      await until(() => window.bandgapTest.rows[1] === currentPrompt);
+    }
+  }, [999, kCurrentPrompt, kTemperaturePrompt]);
+  await roadToPlot(page);
+  await waitFor(page, () => document.querySelectorAll('#plot-points tbody tr').length === 12);
+  await roadFromPlot(page, async () => {}, { toResult: true });
+  await waitFor(page, () => document.getElementById('a11y-result').textContent ===
+    'Результат: ширина запрещённой зоны Eg = 0.7758 эВ');
+  const csvs = await page.evaluate(() => {
+    const names = [];
+    for (let i = 0, name; (name = UTF8ToString(Module._bandgap_record_name(i))) !== ''; ++i) {
+      if (name.endsWith('.csv')) names.push(name);
+    }
+    return names;
+  });
+  assert.deepEqual(csvs.slice(-3), ['run-998.csv', 'run-999.csv', 'run-a1000.csv']);
+  assert.deepEqual(errors, []);
   await close();
 });

@@ -11,6 +11,8 @@
 //   emulate where it can: chromium everything per page, firefox the ratio per
 //   page and a touch screen per launch, WebKit a whole ratio per launch and
 //   no touch screen (engine.emulates.touch tells).
+//   In chromium, cpuSlowdown (as a cheap phone is slower) slows the page's
+//   CPU down that many times from before the page loads.
 // page.evaluate(fn, arg), page.waitFor(fn, arg), page.press(key),
 //   page.type(text), page.click(selector), page.visible(selector),
 //   page.screenshot() -> PNG bytes of the viewport as shown,
@@ -82,11 +84,17 @@ async function launchChromium() {
   return {
     version: `chromium ${browser.version()}`,
     emulates: { touch: true },
-    async open(url, { width = 1300, height = 1100, deviceScaleFactor = 1, touch = false } = {}) {
+    async open(url, {
+      width = 1300, height = 1100, deviceScaleFactor = 1, touch = false, cpuSlowdown = 1,
+    } = {}) {
       const context = await browser.newContext({
         viewport: { width, height }, deviceScaleFactor, hasTouch: touch, isMobile: touch,
       });
       const page = await context.newPage();
+      if (cpuSlowdown !== 1) {
+        const session = await context.newCDPSession(page);
+        await session.send('Emulation.setCPUThrottlingRate', { rate: cpuSlowdown });
+      }
       await page.goto(url);
       return {
         evaluate: (fn, arg) => page.evaluate(fn, arg),
@@ -128,6 +136,9 @@ async function launchFirefox({ touch = false } = {}) {
       'browser.download.always_ask_before_handling_new_types': false,
       'browser.helperApps.neverAsk.saveToDisk': 'application/zip',
       'browser.download.panel.shown': true,
+      // The page's clock to the microsecond, as chromium's, for the
+      // benchmarks' timings.
+      'privacy.reduceTimerPrecision': false,
       // A touch screen: a coarse pointer that cannot hover. (Honouring the
       // page's viewport tag as phones do, dom.meta-viewport.enabled, leaves
       // BiDi's setViewport waiting for ever.)

@@ -1,7 +1,6 @@
 // The exercise's web page in the system's chromium, driven like a student
 // would: keyboard events, the touch row, the end and a new session.
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
 import { test } from 'node:test';
 import { chromiumPages } from './pages.mjs';
 import {
@@ -9,20 +8,12 @@ import {
   kTemperaturePrompt, roadFromPlot, roadToPlot,
 } from './road.mjs';
 import {
-  decodePng, fileUrl, readZip, rows, typeLine, waitFor, waitForRow,
+  decodePng, downloadRecord, fileUrl, rows, typeLine, waitFor, waitForRow,
 } from './support.mjs';
 
 const pages = chromiumPages();
 
 const openPage = (url, options) => pages.open({ url, ...options });
-
-// The record's files as the save button downloads them.
-async function downloadRecord(page) {
-  const [download] = await Promise.all([
-    page.waitForEvent('download'), page.locator('#save').click()]);
-  assert.match(download.suggestedFilename(), /^bandgap-\d{4}-\d\d-\d\d-\d{4}\.zip$/);
-  return readZip(readFileSync(await download.path()));
-}
 
 test('the typical road by keyboard, from the current to Eg and Esc', async () => {
   // Wide enough for the plot's copy beside the screen at one whole factor.

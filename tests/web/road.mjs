@@ -144,8 +144,9 @@ export async function roadToPlot(page, options) {
   await roadToTable(page, options);
   await press(page, 'Escape');
   // The program runs only between the page's events: once the hook sees
-  // the graphics, the plot is drawn and the program waits for a key.
-  await waitFor(page, () => window.bandgapTest.graphics);
+  // the graphics, the plot is drawn and the program waits for a key; the
+  // canvas shows it from the next frame on.
+  await waitFor(page, () => window.bandgapTest.graphics && window.bandgapTest.painted);
 }
 
 // The band-gap entries after the plot, each step given to `between` (the

@@ -232,6 +232,16 @@ export function readZip(buffer) {
   return files;
 }
 
+// The record's files as the save button of `frame` (the page's own
+// document unless given) downloads them, the archive's name checked.
+export async function downloadRecord(page, frame = page) {
+  const [download] = await Promise.all([
+    page.waitForEvent('download'), frame.locator('#save').click()]);
+  const name = download.suggestedFilename();
+  if (!/^bandgap-\d{4}-\d\d-\d\d-\d{4}\.zip$/.test(name)) throw new Error(`archive ${name}`);
+  return readZip(readFileSync(await download.path()));
+}
+
 // The plot's golden picture (run-length rows of colour numbers, "=" for a
 // row like the one before) as rows of colour numbers.
 export function readGoldenPlot() {

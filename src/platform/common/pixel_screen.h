@@ -31,6 +31,9 @@ class PixelScreen {
   // The text screen presented last (empty after graphics were left).
   const TextScreen& text() const { return text_; }
   IndexedImage image() const;
+  // The graphics surface shown last; it stays after graphics were left,
+  // until they start again.
+  const IndexedImage& surface() const { return surface_; }
 
  private:
   bool graphics_ = false;

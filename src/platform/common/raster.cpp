@@ -5,33 +5,38 @@
 
 #include "platform/common/font8x16.h"
 
+void RasterizeTextRow(const TextScreen& screen, bool cursorOn, int row,
+                      IndexedImage& image, int top) {
+  const auto width = static_cast<std::size_t>(image.width);
+  for (int column = 1; column <= TextScreen::kColumns; ++column) {
+    const TextCell& cell = screen.at(column, row);
+    const auto& glyph = kFont8x16[cell.ch];
+    const auto fg = static_cast<std::uint8_t>(cell.fg & 15);
+    const auto bg = static_cast<std::uint8_t>(cell.bg & 15);
+    const bool cursorHere =
+        cursorOn && column == screen.cursorColumn && row == screen.cursorRow;
+    std::uint8_t* origin =
+        image.pixels.data() +
+        static_cast<std::size_t>(top + (row - 1) * kCellHeight) * width +
+        static_cast<std::size_t>((column - 1) * kCellWidth);
+    for (int line = 0; line < kCellHeight; ++line) {
+      unsigned bits = glyph[static_cast<std::size_t>(line)];
+      if (cursorHere && line >= kCursorFirstRow && line <= kCursorLastRow) {
+        bits = 0xFF;
+      }
+      std::uint8_t* out = origin + static_cast<std::size_t>(line) * width;
+      for (int bit = 0; bit < kCellWidth; ++bit) {
+        out[bit] = (bits & (0x80u >> bit)) != 0 ? fg : bg;
+      }
+    }
+  }
+}
+
 IndexedImage RasterizeText(const TextScreen& screen, bool cursorOn) {
   IndexedImage image(TextScreen::kColumns * kCellWidth,
                      TextScreen::kRows * kCellHeight);
-  const auto width = static_cast<std::size_t>(image.width);
   for (int row = 1; row <= TextScreen::kRows; ++row) {
-    for (int column = 1; column <= TextScreen::kColumns; ++column) {
-      const TextCell& cell = screen.at(column, row);
-      const auto& glyph = kFont8x16[cell.ch];
-      const auto fg = static_cast<std::uint8_t>(cell.fg & 15);
-      const auto bg = static_cast<std::uint8_t>(cell.bg & 15);
-      const bool cursorHere =
-          cursorOn && column == screen.cursorColumn && row == screen.cursorRow;
-      std::uint8_t* origin =
-          image.pixels.data() +
-          static_cast<std::size_t>((row - 1) * kCellHeight) * width +
-          static_cast<std::size_t>((column - 1) * kCellWidth);
-      for (int line = 0; line < kCellHeight; ++line) {
-        unsigned bits = glyph[static_cast<std::size_t>(line)];
-        if (cursorHere && line >= kCursorFirstRow && line <= kCursorLastRow) {
-          bits = 0xFF;
-        }
-        std::uint8_t* out = origin + static_cast<std::size_t>(line) * width;
-        for (int bit = 0; bit < kCellWidth; ++bit) {
-          out[bit] = (bits & (0x80u >> bit)) != 0 ? fg : bg;
-        }
-      }
-    }
+    RasterizeTextRow(screen, cursorOn, row, image, 0);
   }
   return image;
 }

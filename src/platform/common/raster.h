@@ -22,6 +22,10 @@ inline constexpr int kCursorLastRow = 14;
 // The 80 x 25 text screen as a 640 x 400 image in the 8 x 16 font; with
 // `cursorOn` the underline cursor in the foreground colour of its cell.
 IndexedImage RasterizeText(const TextScreen& screen, bool cursorOn);
+// Row `row` (1..25) of it alone, into `image` from its pixel row `top`
+// on, for a frontend that draws only the rows that changed.
+void RasterizeTextRow(const TextScreen& screen, bool cursorOn, int row,
+                      IndexedImage& image, int top);
 
 // The graphics surface as it stands (its texts are already in its pixels).
 IndexedImage ImageOfSurface(const Framebuffer& surface);

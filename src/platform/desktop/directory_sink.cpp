@@ -9,12 +9,19 @@
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
+#include <cstdint>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
 constexpr std::string_view kTemporaryEnd = ".part";
 constexpr std::size_t kRandomDigits = 16;  // 64 bits, in hexadecimal
+constexpr std::size_t kOriginDigits = 16;
+// How much of a file's name its hidden versions show: enough to tell whose
+// they are, short enough that any name's version has a name too.
+constexpr std::size_t kShownName = 64;
 // A name of 64 random bits is taken by chance never; more tries are for
 // names planted on purpose, and past them the folder is taken to refuse.
 constexpr int kNameTries = 100;
@@ -23,6 +30,20 @@ constexpr std::size_t kHeldFiles = 8;
 // What the check at the start writes: a little data, which takes space as
 // the record will.
 constexpr std::string_view kProbe = "bandgap: can this folder take a file?\n";
+// How old another machine's version must be to be taken for abandoned: a
+// version is written and put in place within seconds, and clocks play no
+// part (its age is the folder's own).
+constexpr std::time_t kAbandonedAfter = 24 * 60 * 60;
+
+std::string Hex(const unsigned char* bytes, std::size_t count) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  for (std::size_t i = 0; i < count; ++i) {
+    out += kHex[bytes[i] >> 4];
+    out += kHex[bytes[i] & 0xFu];
+  }
+  return out;
+}
 
 std::string RandomDigits() {
   unsigned char bytes[kRandomDigits / 2] = {};
@@ -39,13 +60,72 @@ std::string RandomDigits() {
       v >>= 8;
     }
   }
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string out;
-  for (const unsigned char b : bytes) {
-    out += kHex[b >> 4];
-    out += kHex[b & 0xFu];
+  return Hex(bytes, sizeof bytes);
+}
+
+bool IsHex(std::string_view s) {
+  for (const char c : s) {
+    if ((c < '0' || c > '9') && (c < 'a' || c > 'f')) return false;
   }
-  return out;
+  return true;
+}
+
+// What a hidden version's name tells of its writer: the boot (empty for
+// the names of older versions of the program, which tell nothing) and the
+// process.
+struct Writer {
+  std::string origin;
+  long pid = 0;
+};
+
+// Takes the last dot-separated field off `s`.
+std::string_view LastField(std::string_view& s) {
+  const std::size_t dot = s.rfind('.');
+  if (dot == std::string_view::npos) {
+    const std::string_view all = s;
+    s = {};
+    return all;
+  }
+  const std::string_view field = s.substr(dot + 1);
+  s = s.substr(0, dot + 1);
+  s.remove_suffix(1);
+  return field;
+}
+
+// The writer of the hidden version `name` (".NAME.RANDOM.ORIGIN.PID.part",
+// or ".NAME.RANDOM.part" as older versions wrote them); none for any other
+// name.
+std::optional<Writer> WriterOf(std::string_view name) {
+  if (name.size() < 2 || name.front() != '.' || !name.ends_with(kTemporaryEnd))
+    return std::nullopt;
+  name.remove_prefix(1);
+  name.remove_suffix(kTemporaryEnd.size());
+  std::string_view rest = name;
+  const std::string_view pid = LastField(rest);
+  const std::string_view origin = LastField(rest);
+  const std::string_view random = LastField(rest);
+  if (!rest.empty() && random.size() == kRandomDigits && IsHex(random) &&
+      origin.size() == kOriginDigits && IsHex(origin) && !pid.empty() &&
+      pid.size() <= 9 &&
+      pid.find_first_not_of("0123456789") == std::string_view::npos) {
+    return Writer{std::string(origin), std::stol(std::string(pid))};
+  }
+  rest = name;
+  const std::string_view old = LastField(rest);
+  if (!rest.empty() && old.size() == kRandomDigits && IsHex(old))
+    return Writer{};
+  return std::nullopt;
+}
+
+// The first line of a file of /proc, or empty.
+std::string FirstLine(const char* path) {
+  const int fd = open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return {};
+  char buffer[128] = {};
+  const ssize_t n = read(fd, buffer, sizeof buffer - 1);
+  close(fd);
+  std::string line(buffer, n > 0 ? static_cast<std::size_t>(n) : 0);
+  return line.substr(0, line.find('\n'));
 }
 
 bool WriteAll(int fd, std::string_view bytes) {
@@ -69,10 +149,11 @@ bool SameFile(int dir, const std::string& name, int fd) {
 }
 
 // Marks the version as this program's for as long as `fd` is open: a
-// program that opens the folder removes only versions nobody holds. False
-// when another process holds it already (never waited for: whoever opens
-// a name seen in the folder could hold it for good). Where the file system
-// has no locks, nothing is removed, which is safe.
+// program of this machine that opens the folder removes only versions
+// nobody holds. False when another process holds it already (never waited
+// for: whoever opens a name seen in the folder could hold it for good).
+// Where the file system has no locks, the process's name in the version's
+// stands for it.
 bool Hold(int fd) {
   while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
     if (errno != EINTR) return errno != EWOULDBLOCK;
@@ -102,27 +183,47 @@ int MakeFolders(const std::string& folder) {
 
 }  // namespace
 
+const std::string& DirectorySink::Origin() {
+  // The kernel's boot, new at every boot of every machine, and the pid
+  // namespace, in which the process numbers mean something. Where neither
+  // can be read, a number of this process's own: its versions are then
+  // another's to every program, and go only by their age.
+  static const std::string origin = [] {
+    const std::string boot = FirstLine("/proc/sys/kernel/random/boot_id") + " ";
+    char ns[64] = {};
+    const ssize_t n = readlink("/proc/self/ns/pid", ns, sizeof ns - 1);
+    if (boot.size() == 1 || n <= 0) return RandomDigits();
+    std::uint64_t hash = 0xcbf29ce484222325u;  // FNV-1a
+    for (const char c : boot + std::string(ns, static_cast<std::size_t>(n))) {
+      hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3u;
+    }
+    unsigned char bytes[kOriginDigits / 2] = {};
+    for (unsigned char& b : bytes) {
+      b = static_cast<unsigned char>(hash);
+      hash >>= 8;
+    }
+    return Hex(bytes, sizeof bytes);
+  }();
+  return origin;
+}
+
 std::string DirectorySink::TemporaryName(const std::string& name) {
-  return "." + name + "." + RandomDigits() + std::string(kTemporaryEnd);
+  return TemporaryName(name, Origin(), getpid());
+}
+
+std::string DirectorySink::TemporaryName(const std::string& name,
+                                         std::string_view origin, long pid) {
+  return "." + name.substr(0, kShownName) + "." + RandomDigits() + "." +
+         std::string(origin) + "." + std::to_string(pid) +
+         std::string(kTemporaryEnd);
 }
 
 bool DirectorySink::IsTemporaryName(std::string_view name) {
-  const std::size_t tail = 1 + kRandomDigits + kTemporaryEnd.size();
-  if (name.size() < 2 + tail || name.front() != '.' ||
-      !name.ends_with(kTemporaryEnd)) {
-    return false;
-  }
-  const std::string_view tag = name.substr(name.size() - tail, tail);
-  if (tag.front() != '.') return false;
-  for (const char c : tag.substr(1, kRandomDigits)) {
-    if ((c < '0' || c > '9') && (c < 'a' || c > 'f')) return false;
-  }
-  return true;
+  return WriterOf(name).has_value();
 }
 
 std::unique_ptr<DirectorySink> DirectorySink::Open(const std::string& folder,
-                                                   int& error,
-                                                   Versions versions) {
+                                                   int& error, Placing first) {
   if (folder.empty()) {
     error = ENOENT;
     return nullptr;
@@ -133,15 +234,16 @@ std::unique_ptr<DirectorySink> DirectorySink::Open(const std::string& folder,
     error = errno;
     return nullptr;
   }
-  std::unique_ptr<DirectorySink> sink(new DirectorySink(fd, versions));
+  std::unique_ptr<DirectorySink> sink(new DirectorySink(fd, first));
+  const long longest = fpathconf(fd, _PC_NAME_MAX);
+  if (longest > 0) sink->longestName_ = static_cast<std::size_t>(longest);
   // Only writing shows that a file can be written (a read-only mount,
-  // permissions that do not hold for root, a full disk); the check goes
-  // the way every version will, and files of no name are given up where
-  // that way fails.
-  error = sink->probe();
-  if (error != 0 && versions == Versions::Unnamed) {
-    sink->versions_ = Versions::Named;
-    error = sink->probe();
+  // permissions that do not hold for root, a full disk), and only putting
+  // it in place that the folder's file system takes the way: the ways are
+  // tried in turn, the last one's refusal the folder's.
+  constexpr Placing kLast = Placing::NamedClaimed;
+  while ((error = sink->probe()) != 0 && sink->placing_ != kLast) {
+    sink->placing_ = static_cast<Placing>(static_cast<int>(sink->placing_) + 1);
   }
   if (error != 0) return nullptr;
   sink->removeAbandoned();
@@ -183,7 +285,7 @@ void DirectorySink::keep(const std::string& name, int fd) {
 int DirectorySink::writeVersion(const std::string& name, std::string_view bytes,
                                 int& fd, std::string& temporary) {
   temporary.clear();
-  if (versions_ == Versions::Unnamed) {
+  if (placing_ == Placing::UnnamedLinked) {
     fd = openat(folder_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0644);
     if (fd < 0) {
       // A folder removed since takes no file of no name either, but tells
@@ -214,13 +316,14 @@ int DirectorySink::writeVersion(const std::string& name, std::string_view bytes,
     }
   }
   int failure = 0;
+  // The data on the disk before any name leads to it, so that a crash
+  // leaves the earlier version or this one, never a name without its
+  // data. A file system that writes out late (NFS) tells of a full disk
+  // only here.
   if (!WriteAll(fd, bytes)) {
     failure = errno != 0 ? errno : EIO;
-  } else {
-    // A file system that writes out at close (NFS) tells of a full disk
-    // only then: closing a copy asks it, and the lock stays.
-    const int copy = dup(fd);
-    if (copy < 0 || close(copy) != 0) failure = errno;
+  } else if (fdatasync(fd) != 0) {
+    failure = errno;
   }
   if (failure != 0) discard(fd, temporary);
   return failure;
@@ -233,19 +336,61 @@ void DirectorySink::discard(int fd, std::string& temporary) {
 }
 
 int DirectorySink::probe() {
-  int fd = -1;
-  std::string temporary;
-  if (const int failure = writeVersion("probe", kProbe, fd, temporary))
-    return failure;
-  int failure = fsync(fd) == 0 ? 0 : errno;
-  // A file of no name is linked once, as each version will be.
-  if (failure == 0 && temporary.empty()) {
-    temporary = TemporaryName("probe");
-    failure = LinkUnnamed(fd, folder_, temporary);
-    if (failure != 0) temporary.clear();
+  // Under a hidden name of this program's: what a kill leaves of it goes
+  // as any leftover.
+  const std::string name = TemporaryName("probe");
+  int error = 0;
+  Outcome outcome = write(name, kProbe, false, error);
+  if (outcome == Outcome::Written) {
+    struct stat st {};
+    if (fstatat(folder_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+      folderNow_ = st.st_mtime;
+    // Empty, so that the check asks no more room than the record's first
+    // file will.
+    outcome = write(name, {}, true, error);
   }
-  discard(fd, temporary);
-  return failure;
+  if (outcome == Outcome::Exists) error = EEXIST;
+  for (auto it = own_.begin(); it != own_.end(); ++it) {
+    if (it->first == name) {
+      if (SameFile(folder_, name, it->second))
+        unlinkat(folder_, name.c_str(), 0);
+      close(it->second);
+      own_.erase(it);
+      break;
+    }
+  }
+  return outcome == Outcome::Written ? 0 : error;
+}
+
+bool DirectorySink::abandoned(const std::string& name,
+                              const struct stat& st) const {
+  const std::optional<Writer> writer = WriterOf(name);
+  if (!writer) return false;
+  if (writer->origin != Origin()) {
+    // Another machine's (or an earlier boot's, or a container's): its
+    // locks, if any, are not seen from here, nor its processes.
+    return folderNow_ != 0 && folderNow_ - st.st_mtime >= kAbandonedAfter;
+  }
+  // Opened for writing, as an exclusive lock on NFS needs.
+  int fd = openat(folder_, name.c_str(),
+                  O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    fd = openat(folder_, name.c_str(),
+                O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  }
+  if (fd >= 0) {
+    const int locked = flock(fd, LOCK_EX | LOCK_NB);
+    const int lockError = errno;
+    const bool same = SameFile(folder_, name, fd);
+    close(fd);
+    if (!same) return false;
+    if (locked == 0) return true;  // nobody holds it
+    if (lockError == EWOULDBLOCK || lockError == EINTR) return false;
+  }
+  // No locks here (ENOLCK; EBADF where the file could only be read): the
+  // writer's process says. One of that number still running keeps it,
+  // even if it is another program by now.
+  return kill(static_cast<pid_t>(writer->pid), 0) != 0 && errno == ESRCH;
 }
 
 void DirectorySink::removeAbandoned() {
@@ -254,18 +399,15 @@ void DirectorySink::removeAbandoned() {
     // Regular files only: opening anything else can do more than open.
     if (!IsTemporaryName(name) ||
         fstatat(folder_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
-        !S_ISREG(st.st_mode)) {
+        !S_ISREG(st.st_mode) || !abandoned(name, st)) {
       continue;
     }
-    const int fd =
-        openat(folder_, name.c_str(),
-               O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) continue;
-    // Nobody holds it, and it is still the file of that name.
-    if (flock(fd, LOCK_EX | LOCK_NB) == 0 && SameFile(folder_, name, fd)) {
+    // Still the file that was looked at.
+    struct stat now {};
+    if (fstatat(folder_, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
+        now.st_dev == st.st_dev && now.st_ino == st.st_ino) {
       unlinkat(folder_, name.c_str(), 0);
     }
-    close(fd);
   }
 }
 
@@ -285,22 +427,42 @@ std::vector<std::string> DirectorySink::names() {
 
 int DirectorySink::placeNew(int fd, std::string& temporary,
                             const std::string& name) {
-  if (temporary.empty()) return LinkUnnamed(fd, folder_, name);
-  if (linkat(folder_, temporary.c_str(), folder_, name.c_str(), 0) == 0) {
-    unlinkat(folder_, temporary.c_str(), 0);
-    temporary.clear();
-    return 0;
+  switch (placing_) {
+    case Placing::UnnamedLinked:
+      return LinkUnnamed(fd, folder_, name);
+    case Placing::NamedLinked:
+      if (linkat(folder_, temporary.c_str(), folder_, name.c_str(), 0) != 0)
+        return errno;
+      unlinkat(folder_, temporary.c_str(), 0);
+      break;
+    case Placing::NamedMoved:
+      if (renameat2(folder_, temporary.c_str(), folder_, name.c_str(),
+                    RENAME_NOREPLACE) != 0) {
+        return errno;
+      }
+      break;
+    case Placing::NamedClaimed: {
+      // The empty file takes the name exclusively; the version replaces it
+      // unless someone has put another file there meanwhile.
+      const int claim =
+          openat(folder_, name.c_str(),
+                 O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+      if (claim < 0) return errno;
+      int failure = EEXIST;
+      if (SameFile(folder_, name, claim)) {
+        failure =
+            renameat(folder_, temporary.c_str(), folder_, name.c_str()) == 0
+                ? 0
+                : errno;
+        if (failure != 0) unlinkat(folder_, name.c_str(), 0);
+      }
+      close(claim);
+      if (failure != 0) return failure;
+      break;
+    }
   }
-  const int linkError = errno;
-  if (linkError == EEXIST) return EEXIST;
-  // Folders without hard links (some network and removable ones) can
-  // still refuse to replace a name when moving.
-  if (renameat2(folder_, temporary.c_str(), folder_, name.c_str(),
-                RENAME_NOREPLACE) == 0) {
-    temporary.clear();
-    return 0;
-  }
-  return errno == EINVAL || errno == ENOSYS ? linkError : errno;
+  temporary.clear();
+  return 0;
 }
 
 int DirectorySink::placeOver(int fd, std::string& temporary,
@@ -349,6 +511,9 @@ RecordSink::Outcome DirectorySink::write(const std::string& name,
   if (failure != 0) {
     discard(fd, temporary);
   } else {
+    // The new name on the disk too. A folder that cannot be flushed
+    // (EINVAL: not asked of this file system) still holds the file.
+    fsync(folder_);
     keep(name, fd);
     return Outcome::Written;
   }

@@ -11,6 +11,7 @@
 #include "platform/desktop/directory_sink.h"
 #include "platform/desktop/loss_report.h"
 #include "platform/desktop/record_summary.h"
+#include "platform/desktop/record_writer.h"
 #include "platform/desktop/user_message.h"
 #include "record/lab_record.h"
 
@@ -67,17 +68,20 @@ bool ProgramStart::openRecord(const Words& words) {
     return false;
   }
   record_ = std::make_unique<LabRecord>(*sink_, SystemContext(), words);
+  writer_ = std::make_unique<RecordWriter>(*record_);
   return true;
 }
 
 ProgramStart::~ProgramStart() = default;
 
 RunRecorder& ProgramStart::recorder() {
-  if (record_) return *record_;
+  if (writer_) return *writer_;
   return NoRecord();
 }
 
-void ProgramStart::reportRecord() const {
+void ProgramStart::reportRecord() {
+  // The record is read only once it has written all it was given.
+  if (writer_) writer_->finish();
   // The folder as the student can find it again from anywhere.
   std::error_code ignored;
   const std::filesystem::path folder =

@@ -10,6 +10,7 @@
 
 class DirectorySink;
 class LabRecord;
+class RecordWriter;
 
 // What a main settles before its frontend touches the terminal or the
 // display: the command line (--help, --version, mistakes), then the record
@@ -34,12 +35,14 @@ class ProgramStart {
   // Whether the guide beside the screen is shown (--no-guide, BANDGAP_GUIDE).
   bool guide() const { return guide_; }
 
-  // Where the runs go: the record, or nothing.
+  // Where the runs go: the record (written by a thread of its own, off the
+  // path that reads keys), or nothing.
   RunRecorder& recorder();
-  // Once the frontend has put everything back: where the runs went (or
-  // how to keep them), on standard output, and what the record could not
-  // write, on standard error.
-  void reportRecord() const;
+  // Once the frontend has put everything back: waits until the record has
+  // written all it was given, then tells where the runs went (or how to
+  // keep them), on standard output, and what the record could not write,
+  // on standard error.
+  void reportRecord();
 
  private:
   std::string program_;
@@ -48,4 +51,6 @@ class ProgramStart {
   bool guide_ = true;
   std::unique_ptr<DirectorySink> sink_;
   std::unique_ptr<LabRecord> record_;
+  // Last, so that it is finished before the record and its folder go.
+  std::unique_ptr<RecordWriter> writer_;
 };

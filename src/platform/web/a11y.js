@@ -49,43 +49,27 @@
     return rows;
   }
 
-  // The newest run's CSV: the record's files come in the order of their
-  // names, and the highest run number is the newest.
-  function newestCsv() {
-    let newest = -1;
-    let csv = '';
-    for (let i = 0; ; ++i) {
-      const name = text(Module['_bandgap_record_name'](i));
-      if (name === '') return csv;
-      const m = /^run-(\d+)\.csv$/.exec(name);
-      if (m && Number(m[1]) > newest) {
-        newest = Number(m[1]);
-        csv = text(Module['_bandgap_record_text'](i));
-      }
+  // The newest run as its record's lines give it (record_events.js): the
+  // table's points by row, [n, 1/T, lnG], and Eg once computed.
+  let newest = { run: null, byRow: new Map(), eg: null };
+  bandgapEvents.on('record-line', function (line) {
+    if (line.run !== newest.run) newest = { run: line.run, byRow: new Map(), eg: null };
+    if (line.section === 'table' && (line.quantity === '1/T' || line.quantity === 'lnG')) {
+      if (!newest.byRow.has(line.n)) newest.byRow.set(line.n, {});
+      newest.byRow.get(line.n)[line.quantity] = line.value;
+    } else if (line.section === 'result' && line.quantity === 'Eg') {
+      newest.eg = line.value;
     }
-  }
+  });
 
-  // The run's CSV (section,n,quantity,value,unit) as
-  // { points: [[n, 1/T, lnG]], eg }.
   function newestRun() {
-    const byRow = new Map();
-    let eg = null;
-    for (const line of newestCsv().split('\n')) {
-      const [section, n, quantity, value] = line.split(',');
-      if (section === 'table' && (quantity === '1/T' || quantity === 'lnG')) {
-        if (!byRow.has(n)) byRow.set(n, {});
-        byRow.get(n)[quantity] = value;
-      } else if (section === 'result' && quantity === 'Eg') {
-        eg = value;
-      }
-    }
     const rows = [];
-    byRow.forEach(function (values, n) {
+    newest.byRow.forEach(function (values, n) {
       if (values['1/T'] !== undefined && values.lnG !== undefined) {
         rows.push([n, values['1/T'], values.lnG]);
       }
     });
-    return { points: rows, eg: eg };
+    return { points: rows, eg: newest.eg };
   }
 
   function say(lines) {

@@ -1,24 +1,53 @@
 // The page inside a course platform that offers the SCORM 1.2 run-time
 // API: every value the lab record takes is reported as an interaction, the
 // tables of the runs go into the suspend data, the lesson is "completed"
-// once Eg is shown. Without the API this file does nothing at all. Nothing
-// the platform does may disturb the exercise: the first call it refuses
-// (answers "false", sets an error code or throws) ends the reporting and
-// one line under the screen says so.
+// with a score of 100 once Eg is shown. Without the API this file does
+// nothing, but for a line under the screen when the page is in a frame.
+// Nothing the platform does may disturb the exercise: the first call it
+// refuses (answers "false", sets an error code or throws) ends the
+// reporting and one line under the screen says so, and no call of the
+// platform is made while a key is handled: values go to it after the
+// screen is painted, and are committed when the student pauses, at a
+// run's end and at the launch's end.
 //
-// The values come from the record itself (its run-NNN.csv, read after each
-// step through bandgap_record_name/bandgap_record_text), so the course sees
-// exactly what the student's downloaded record holds, on the page's events
-// (page_events.js): 'record' before each wait, 'started' and 'ended' for
-// the program's sessions.
+// The values come from the record itself (the lines of its run-NNN.csv,
+// as record_events.js sends them), so the course sees exactly what the
+// student's downloaded record holds.
+//
+// Sections: the search for the API; the platform's calls; the launch's
+// start; the record's lines as values; sending and committing; the
+// launch's end; the page in the platform's frame; a window of its own;
+// a second window of the same attempt.
 (function () {
   // The usual bound on the search through the window's parents.
   const kParentSteps = 10;
   // The limits of the strictest platforms, not only of the one at hand.
   const kSuspendDataLimit = 4096;
+  // The student has paused typing: what was set is committed.
+  const kPauseMs = 1000;
+  // How long a painted frame may be waited for (a hidden page paints
+  // none).
+  const kFrameWaitMs = 100;
 
-  // The window's own API or the nearest parent's, then the opener's. A
-  // window of another origin cannot be read: the search from there ends.
+  const status = document.getElementById('course-status');
+  let studentName = '';
+  let handOver = null;
+  // For a window of its own opened from this page: the launch handed over
+  // (null when there is none to hand).
+  Module['bandgapCourse'] = {
+    handOver: function () { return handOver ? handOver() : null; },
+  };
+
+  function say(text) {
+    status.textContent = text;
+    status.hidden = false;
+  }
+
+  // ---- The search for the API, as the standard's: the window and its
+  // parents, then the window that opened it (a window of its own opened
+  // from the course's frame) and the top window's opener (the player's
+  // window a platform opened), each with its parents. A window of another
+  // origin cannot be read: the search from there ends.
   function searchFrom(start) {
     try {
       let win = start;
@@ -32,32 +61,36 @@
     }
     return null;
   }
-  function findApi() {
-    return searchFrom(window) || (window.opener ? searchFrom(window.opener) : null);
+  function topOpener() {
+    try {
+      return window.top.opener;
+    } catch (e) {
+      return null;
+    }
   }
+  const inFrame = window.top !== window;
+  const api = searchFrom(window) || searchFrom(window.opener) || searchFrom(topOpener());
+  if (!api) {
+    if (inFrame) {
+      say(bandgapWords.get('courseNotFound'));
+    }
+    return;
+  }
+  if (inFrame) document.body.classList.add('in-course');
 
-  const api = findApi();
-  if (!api) return;
-
-  const status = document.getElementById('course-status');
-  const startMs = Date.now();
   let broken = false;
+  // Reporting has ended: the launch finished, or it is not reported at all
+  // (review, a second window, handed over to a window of its own).
   let finished = false;
-
-  function say(text) {
-    status.textContent = text;
-    status.hidden = false;
-  }
   function giveUp() {
     if (broken) return;
     broken = true;
-    say('Результаты не удалось передать в курс. ' +
-      'The results could not be sent to the course.');
+    say(bandgapWords.get('courseNotSent'));
   }
 
-  // One call of the API; null once the platform refused this or an earlier
-  // call. Setting, committing and finishing must answer "true", and no
-  // call may leave an error code.
+  // ---- The platform's calls. One call of the API; null once the platform
+  // refused this or an earlier call. Setting, committing and finishing must
+  // answer "true", and no call may leave an error code.
   function call(name, args, mustBeTrue) {
     if (broken) return null;
     try {
@@ -93,110 +126,229 @@
   function compact(value) {
     return value.includes('.') ? value.replace(/0+$/, '').replace(/\.$/, '') : value;
   }
+  const isDone = (lesson) => lesson === 'completed' || lesson === 'passed';
 
-  if (call('LMSInitialize', [''], true) === null) return;
-  let lessonStatus = get('cmi.core.lesson_status');
-  let next = Number(get('cmi.interactions._count')) || 0;
-  const earlier = get('cmi.suspend_data') || '';
-  if (broken) return;
-  // The platform's name for the student, on the page to hand in.
-  bandgapSetStudentName(get('cmi.core.student_name') || '');
-  // An attempt continued in a later launch already has runs numbered from
-  // 1: this launch's ids and rows carry its number, s2_r1_I_mA.
+  // ---- The launch's start: what the platform knows of the attempt. Some
+  // runtimes answer "" for what they could not read (the status, the
+  // count of interactions): a value is never lowered on such an answer,
+  // and the suspend data, which every runtime keeps, holds the count of
+  // interactions written too (its line "i:N").
   let launch = 1;
-  for (const line of earlier.split('\n')) {
-    const m = /^(?:s(\d+)_)?r\d+:/.exec(line);
-    if (m) launch = Math.max(launch, Number(m[1] || 1) + 1);
+  let startMs = Date.now();
+  let lessonStatus = '';
+  let next = 0;
+  let earlierRuns = [];
+  let suspendData = '';
+  let studentId = '';
+  // The elements and values waiting to be set, in order.
+  let pending = [];
+  let handedOver = null;
+  try {
+    handedOver = window.opener && window.opener !== window &&
+      window.opener.Module && window.opener.Module['bandgapCourse'] &&
+      window.opener.Module['bandgapCourse'].handOver();
+  } catch (e) {
+    // an opener of another origin: no hand-over
   }
-  const earlierRuns = earlier === '' ? [] : earlier.split('\n');
+  if (handedOver) {
+    // The launch goes on here, from the frame that opened this window: the
+    // platform's session is the same, its runs carry the next launch's
+    // number once the frame reported any.
+    launch = handedOver.launch;
+    startMs = handedOver.startMs;
+    lessonStatus = handedOver.lessonStatus;
+    next = handedOver.next;
+    earlierRuns = handedOver.earlierRuns;
+    suspendData = handedOver.suspendData;
+    studentName = handedOver.studentName;
+    studentId = handedOver.studentId;
+    bandgapSetStudentName(studentName);
+  } else {
+    if (call('LMSInitialize', [''], true) === null) return;
+    const mode = get('cmi.core.lesson_mode');
+    studentName = get('cmi.core.student_name') || '';
+    studentId = get('cmi.core.student_id') || '';
+    // The platform's name for the student, on the page to hand in.
+    bandgapSetStudentName(studentName);
+    if (mode === 'review' || mode === 'browse') {
+      // A look back at the attempt: it stays as it was.
+      finished = true;
+      say(bandgapWords.get('courseReview'));
+      bandgapEvents.on('ended', function () { setTimeout(endQuietly, 0); });
+      addEventListener('pagehide', endQuietly);
+      return;
+    }
+    lessonStatus = get('cmi.core.lesson_status') || '';
+    const entry = get('cmi.core.entry') || '';
+    const count = Number(get('cmi.interactions._count')) || 0;
+    suspendData = get('cmi.suspend_data') || '';
+    if (broken) return;
+    let written = 0;
+    for (const line of suspendData.split('\n')) {
+      const m = /^(?:s(\d+)_)?r\d+:/.exec(line);
+      if (m) {
+        // An attempt continued in a later launch already has runs
+        // numbered from 1: this launch's ids and rows carry its number,
+        // s2_r1_I_mA.
+        launch = Math.max(launch, Number(m[1] || 1) + 1);
+        earlierRuns.push(line);
+      } else if (/^i:\d+$/.test(line)) {
+        written = Number(line.slice(2));
+      }
+    }
+    next = Math.max(count, written);
+    if (lessonStatus === 'not attempted' || (lessonStatus === '' && entry === 'ab-initio')) {
+      lessonStatus = 'incomplete';
+      pending.push(['cmi.core.lesson_status', 'incomplete']);
+    }
+  }
   const prefix = launch > 1 ? 's' + launch + '_' : '';
-  if (lessonStatus === '' || lessonStatus === 'not attempted') {
-    if (set('cmi.core.lesson_status', 'incomplete')) lessonStatus = 'incomplete';
-    commit();
+
+  function endQuietly() {
+    if (broken) return;
+    broken = true;
+    try {
+      api.LMSFinish('');
+    } catch (e) {
+      // nothing more to say
+    }
   }
 
-  // The runs of this launch by the record's number: how many of the CSV's
-  // lines were reported, the temperature of each reading, the table.
+  // ---- The record's lines as values. The runs of this launch by the
+  // record's number: the temperature of each reading, the table's rows.
   const runs = new Map();
-  let seenWrites = -1;
-  let suspendData = earlier;
+  // A run reached Eg since the last commit.
+  let runEnded = false;
+  // This launch has reported its score.
+  let scored = false;
 
   function interaction(id, value) {
     const base = 'cmi.interactions.' + next + '.';
-    const sent = set(base + 'id', id) && set(base + 'type', 'numeric') &&
-      set(base + 'student_response', value) && set(base + 'result', 'neutral') &&
-      set(base + 'time', clock());
-    if (sent) ++next;
+    pending.push([base + 'id', id], [base + 'type', 'numeric'],
+      [base + 'student_response', value], [base + 'result', 'neutral'],
+      [base + 'time', clock()]);
+    ++next;
   }
 
   // Reading k's id names its temperature as typed: r1_U_t25.
   const kPointIds = { ln1: 'ln1', '1/T1': 'invT1_perK', ln2: 'ln2', '1/T2': 'invT2_perK' };
-  function reportLine(label, run, line) {
-    const [section, k, quantity, value] = line.split(',');
+  function takeLine(line) {
+    if (!runs.has(line.run)) runs.set(line.run, { temperatures: {}, rows: [] });
+    const run = runs.get(line.run);
+    const label = prefix + 'r' + line.run;
+    const section = line.section;
+    const quantity = line.quantity;
     if (section === 'run' && quantity === 'I') {
-      interaction(label + '_I_mA', value);
+      interaction(label + '_I_mA', line.value);
     } else if (section === 'reading' && quantity === 't') {
-      run.temperatures[k] = value;
+      run.temperatures[line.n] = line.value;
     } else if (section === 'reading' && quantity === 'U') {
-      interaction(label + '_U_t' + compact(run.temperatures[k] || k), value);
+      interaction(label + '_U_t' + compact(run.temperatures[line.n] || line.n), line.value);
     } else if (section === 'dimensions') {
-      interaction(label + '_' + quantity + '_mm', value);
+      interaction(label + '_' + quantity + '_mm', line.value);
     } else if (section === 'table') {
-      const row = Number(k) - 1;
-      run.rows[row] = (run.rows[row] ? run.rows[row] + ',' : '') + compact(value);
+      const row = Number(line.n) - 1;
+      run.rows[row] = (run.rows[row] ? run.rows[row] + ',' : '') + compact(line.value);
     } else if (section === 'points' && kPointIds[quantity]) {
-      interaction(label + '_' + kPointIds[quantity], value);
+      interaction(label + '_' + kPointIds[quantity], line.value);
     } else if (section === 'result' && quantity === 'Eg') {
-      interaction(label + '_Eg_eV', value);
-      if (lessonStatus !== 'completed' && lessonStatus !== 'passed' &&
-          set('cmi.core.lesson_status', 'completed')) {
+      interaction(label + '_Eg_eV', line.value);
+      runEnded = true;
+      if (scored) return;
+      // Completing the exercise is full marks under a platform's default
+      // grading; the attempt is no longer left suspended.
+      scored = true;
+      pending.push(['cmi.core.score.min', '0'], ['cmi.core.score.max', '100'],
+        ['cmi.core.score.raw', '100']);
+      if (!isDone(lessonStatus)) {
         lessonStatus = 'completed';
+        pending.push(['cmi.core.lesson_status', 'completed']);
       }
+      pending.push(['cmi.core.exit', '']);
     }
   }
 
-  // The runs' tables, one run a line (r1:t,G,T,1/T,lnG;...), the latest
-  // whole runs that fit.
+  // The suspend data: the count of interactions written, then the runs'
+  // tables, one run a line (r1:t,G,T,1/T,lnG;...), the latest whole runs
+  // that fit.
   function tables() {
     const lines = earlierRuns.slice();
-    // (No destructuring in for-of: the build's minifier drops it.)
     runs.forEach((run, number) => lines.push(prefix + 'r' + number + ':' + run.rows.join(';')));
-    let text = lines.join('\n');
+    const count = 'i:' + next;
+    let text = [count].concat(lines).join('\n');
     while (text.length > kSuspendDataLimit && lines.length > 0) {
       lines.shift();
-      text = lines.join('\n');
+      text = [count].concat(lines).join('\n');
     }
     return text;
   }
 
-  function report(files, writes) {
-    if (broken || finished || writes === seenWrites) return;
-    seenWrites = writes;
-    for (let i = 0; i < files && !broken; ++i) {
-      const m = /^run-(\d+)\.csv$/.exec(UTF8ToString(Module['_bandgap_record_name'](i)));
-      if (!m) continue;
-      const number = Number(m[1]);
-      if (!runs.has(number)) runs.set(number, { lines: 1, temperatures: {}, rows: [] });
-      const run = runs.get(number);
-      const lines = UTF8ToString(Module['_bandgap_record_text'](i)).split('\n');
-      // The last element is what follows the final newline: nothing.
-      for (; run.lines < lines.length - 1 && !broken; ++run.lines) {
-        reportLine(prefix + 'r' + number, run, lines[run.lines]);
-      }
+  // ---- Sending and committing, never inside a key's task.
+  let sendScheduled = false;
+  let commitTimer = 0;
+  let uncommitted = false;
+
+  // Sets what waits; commits at once at a run's end or `now`.
+  function send(now) {
+    sendScheduled = false;
+    if (broken || finished) return;
+    const values = pending;
+    pending = [];
+    for (let i = 0; i < values.length && !broken; ++i) {
+      if (set(values[i][0], values[i][1])) uncommitted = true;
     }
     const data = tables();
-    if (data !== suspendData && set('cmi.suspend_data', data)) suspendData = data;
+    if (data !== suspendData && set('cmi.suspend_data', data)) {
+      suspendData = data;
+      uncommitted = true;
+    }
+    if (runEnded || now) {
+      runEnded = false;
+      commitNow();
+    } else if (uncommitted) {
+      waitForPause();
+    }
+  }
+  function commitNow() {
+    clearTimeout(commitTimer);
+    commitTimer = 0;
+    if (broken || !uncommitted) return;
+    uncommitted = false;
     commit();
   }
+  function waitForPause() {
+    clearTimeout(commitTimer);
+    commitTimer = setTimeout(guarded(commitNow), kPauseMs);
+  }
+  // After the frame that shows the step is painted, in a task of its own.
+  function afterFrame(step) {
+    let done = false;
+    const go = function () {
+      if (done) return;
+      done = true;
+      setTimeout(guarded(step), 0);
+    };
+    requestAnimationFrame(go);
+    setTimeout(go, kFrameWaitMs);
+  }
+  function scheduleSend() {
+    if (sendScheduled || finished) return;
+    sendScheduled = true;
+    afterFrame(function () { send(false); });
+  }
+  // Typing goes on: the commit waits for the next pause.
+  for (const type of ['keydown', 'input', 'pointerdown']) {
+    addEventListener(type, function () { if (commitTimer !== 0) waitForPause(); }, true);
+  }
 
-  // The end of the launch: the program ended or the page is left. A lesson
-  // not completed is suspended, so that the platform keeps the attempt.
+  // ---- The launch's end: the program ended or the page is left.
   function finish() {
     if (broken || finished) return;
+    send(false);
     finished = true;
     set('cmi.core.session_time', timespan(Date.now() - startMs));
-    set('cmi.core.exit', lessonStatus === 'completed' || lessonStatus === 'passed' ? '' : 'suspend');
-    commit();
+    uncommitted = true;
+    commitNow();
     call('LMSFinish', [''], true);
   }
 
@@ -210,14 +362,115 @@
       }
     };
   }
-  bandgapEvents.on('record', guarded(report));
-  bandgapEvents.on('started', function () {
-    if (finished && !broken) {
-      say('Этот сеанс в курс не передаётся: откройте работу в курсе снова. ' +
-        'This session is not sent to the course: open the exercise from the course again.');
+
+  function start() {
+    if (!handedOver) {
+      // Left at any moment before a run reaches Eg, the attempt is
+      // suspended and continued at the next launch: said at once, so
+      // that nothing needed at the end waits for the page's last moments.
+      pending.push(['cmi.core.exit', isDone(lessonStatus) ? '' : 'suspend']);
+      send(true);
     }
-  });
-  const finishLaunch = guarded(finish);
-  bandgapEvents.on('ended', finishLaunch);
-  addEventListener('pagehide', finishLaunch);
+    bandgapEvents.on('record-line', guarded(function (line) {
+      if (finished || broken) return;
+      takeLine(line);
+      scheduleSend();
+    }));
+    bandgapEvents.on('started', function () {
+      if (finished && !broken && handOver === null) {
+        say(bandgapWords.get('courseSessionNotSent'));
+      }
+    });
+    bandgapEvents.on('ended', function () { afterFrame(finish); });
+    addEventListener('pagehide', guarded(finish));
+    offerWindow();
+  }
+  // The page's first screen is painted before the platform is told of the
+  // launch.
+  claimAttempt(guarded(start));
+
+  // ---- The page in the platform's frame: the whole frame is the
+  // exercise's (shell.html's styles for body.in-course). Where the frame
+  // is too small for one device pixel per PC pixel, a line says so with a
+  // button that opens the exercise in a window of its own.
+  function offerWindow() {
+    if (!inFrame || handedOver) return;
+    const room = document.getElementById('screen');
+    const offer = document.createElement('span');
+    offer.id = 'course-window';
+    offer.hidden = true;
+    offer.textContent = bandgapWords.get('courseSmall') + ' ';
+    const open = document.createElement('button');
+    open.textContent = bandgapWords.get('courseOpenWindow');
+    offer.appendChild(open);
+    document.getElementById('actions').appendChild(offer);
+    function check() {
+      if (finished || broken) {
+        offer.hidden = true;
+        return;
+      }
+      const fit = bandgapSharpFit(room.getBoundingClientRect(), window.devicePixelRatio || 1, 0.5);
+      // Shown, the line takes room of its own: it goes only once the room
+      // with it is enough.
+      offer.hidden = fit.devicePerPcPixel >= 1;
+    }
+    bandgapWatchRoom(room, check);
+    check();
+    open.addEventListener('click', guarded(function () {
+      handOver = handOverLaunch;
+      const opened = window.open(location.href, 'bandgap-course',
+        'popup,width=' + screen.availWidth + ',height=' + screen.availHeight);
+      if (!opened) {
+        handOver = null;
+        say(bandgapWords.get('coursePopupBlocked'));
+      }
+    }));
+  }
+
+  // ---- A window of its own. The launch goes on in the window this page
+  // opened: what waits is sent, and this page reports no more.
+  let releaseAttempt = function () {};
+  function handOverLaunch() {
+    if (finished || broken) return null;
+    send(true);
+    if (broken) return null;
+    finished = true;
+    clearTimeout(commitTimer);
+    releaseAttempt();
+    say(bandgapWords.get('courseOwnWindow'));
+    document.getElementById('course-window').hidden = true;
+    return {
+      launch: runs.size > 0 ? launch + 1 : launch,
+      startMs: startMs,
+      lessonStatus: lessonStatus,
+      next: next,
+      earlierRuns: tables().split('\n').slice(1),
+      suspendData: suspendData,
+      studentName: studentName,
+      studentId: studentId,
+    };
+  }
+
+  // ---- A second window of the same attempt (the course opened twice in
+  // one browser) would write over the first one's values: the window that
+  // holds the attempt's lock reports, a second one says so and reports
+  // nothing. Where the browser has no locks (a page not served over
+  // https), every window reports.
+  function claimAttempt(then) {
+    if (!navigator.locks) {
+      then();
+      return;
+    }
+    const name = 'bandgap-course ' + location.pathname + ' ' + studentId;
+    navigator.locks.request(name, { ifAvailable: !handedOver }, function (lock) {
+      if (lock === null) {
+        finished = true;
+        say(bandgapWords.get('courseSecondWindow'));
+        return undefined;
+      }
+      then();
+      // Held while the page lives, or until a window of its own takes over.
+      return new Promise(function (release) { releaseAttempt = release; });
+    });
+  }
 })();

@@ -1,6 +1,8 @@
 // bandgap.html: the exercise in a web page.
 #include <emscripten.h>
 
+#include <array>
+#include <cstdint>
 #include <iterator>
 #include <string>
 
@@ -59,6 +61,21 @@ EMSCRIPTEN_KEEPALIVE const char* bandgap_row(int row) {
 }
 EMSCRIPTEN_KEEPALIVE int bandgap_graphics() {
   return Frontend().showingGraphics() ? 1 : 0;
+}
+// Paints canvas `canvas` (0 the screen, 1 the plot's copy) at `width` x
+// `height` device pixels, what changed since its last paint or with `all`
+// all of it. Returns where, and the pixels (RGBA, row by row, valid until
+// the program runs again): left, top, right, bottom, the pixels' address.
+EMSCRIPTEN_KEEPALIVE const std::int32_t* bandgap_paint(int canvas, int width,
+                                                       int height, int all) {
+  static std::array<std::int32_t, 5> painted{};
+  const auto which =
+      canvas == 0 ? WebFrontend::Canvas::Screen : WebFrontend::Canvas::PlotCopy;
+  const PixelRect r = Frontend().paint(which, width, height, all != 0);
+  painted = {r.left, r.top, r.right, r.bottom,
+             static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(
+                 Frontend().painter(which).pixels()))};
+  return painted.data();
 }
 // What the page tells assistive technology about the plot: the texts on it.
 EMSCRIPTEN_KEEPALIVE const char* bandgap_surface_texts() {

@@ -13,6 +13,7 @@
   const report = document.getElementById('report');
 
   let wakeUp = null;
+  let failure = null;  // what stopped the program, once something has
   let timer = 0;
   let shown = null;  // how the canvas fits its room, from bandgapSharpFit
   let waits = 0;
@@ -36,8 +37,26 @@
     canvas.style.top = fit.top + 'px';
     shown = fit;
   }
-  const paint = BandgapSharpPainter(canvas);
-  let picture = null;  // the program's last picture, 640 x 480 RGBA
+  const paint = BandgapSharpPainter(canvas, 0);
+  let frameAsked = false;
+
+  // The screen as the program left it, painted once a frame at most: a
+  // burst of keys, or the empty screen of a session that shows its first
+  // prompt at once, paints only what the frame then shows.
+  function paintScreen(all) {
+    if (failure !== null) return false;
+    try {
+      return paint(shown, all);
+    } catch (e) {
+      failed(e);
+      return false;
+    }
+  }
+  function paintFrame() {
+    frameAsked = false;
+    if (!paintScreen(false)) return;
+    if (firstPromptMs === null && waits > 0) firstPromptMs = performance.now();
+  }
 
   function wake() {
     if (wakeUp === null) return;
@@ -64,7 +83,8 @@
   }
 
   function keyDown(key, code, ctrl, alt, meta) {
-    if (!Module['calledRun']) return false;  // the program is not there yet
+    // The program is not there yet, or a fault stopped it.
+    if (!Module['calledRun'] || failure !== null) return false;
     const taken = callWithStrings(Module['_bandgap_key_down'], [key, code],
       [ctrl ? 1 : 0, alt ? 1 : 0, meta ? 1 : 0]);
     if (taken) wake();
@@ -72,20 +92,19 @@
   }
 
   function typeText(text) {
-    if (!text || !Module['calledRun']) return;
+    if (!text || !Module['calledRun'] || failure !== null) return;
     callWithStrings(Module['_bandgap_text'], [text], []);
     wake();
   }
 
   Module['bandgapPage'] = {
-    // The program's picture, one pixel per PC pixel: the page scales it to
-    // the room, and again whenever the room changes, without the program.
-    show: function (pointer, width, height) {
-      picture = new Uint32Array(HEAPU8.buffer, pointer, width * height).slice();
-      layoutScreen();
-      paint(picture, shown);
-      bandgapEvents.emit('screen',
-        { graphics: Module['_bandgap_graphics']() !== 0, pixels: picture });
+    // The program's screen changed: it is painted at the next frame.
+    show: function () {
+      if (!frameAsked) {
+        frameAsked = true;
+        requestAnimationFrame(paintFrame);
+      }
+      bandgapEvents.emit('screen', { graphics: Module['_bandgap_graphics']() !== 0 });
     },
     wait: function (milliseconds) {
       return new Promise(function (resolve) {
@@ -105,7 +124,6 @@
     },
     waiting: function () {
       ++waits;
-      if (firstPromptMs === null) firstPromptMs = performance.now();
       bandgapEvents.emit('waiting');
     },
     started: function () {
@@ -138,8 +156,8 @@
 
   // A fault in the program (a trap, an exception it does not catch, a
   // failure of the page's drawing under it) leaves it unable to go on: the
-  // end line says so with the message, and the button reloads the page.
-  let failure = null;
+  // end line says so with the message, the program is given no more keys,
+  // and the button reloads the page.
   function failed(reason) {
     if (failure !== null) return;
     failure = reason instanceof Error ? reason.message
@@ -329,7 +347,7 @@
   // A change of the room: the canvas is fitted and painted again.
   bandgapWatchRoom(screen, function () {
     layoutScreen();
-    if (picture) paint(picture, shown);
+    if (Module['calledRun']) paintScreen(true);
   });
   layoutScreen();
   if (!matchMedia('(hover: none) and (pointer: coarse)').matches) {
@@ -346,6 +364,9 @@
       },
       get graphics() { return !!Module['calledRun'] && Module['_bandgap_graphics']() !== 0; },
       get waits() { return waits; },
+      // Whether the canvas shows the program's screen: false from a change
+      // until the next frame paints it.
+      get painted() { return !frameAsked; },
       get firstPromptMs() { return firstPromptMs; },
       get exitCode() { return exitCode; },
       // Where the program said it stands at its last wait.

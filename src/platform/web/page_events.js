@@ -5,11 +5,9 @@
 // which the scripts come. Listeners run in the order they subscribed, at
 // once, each with the event's arguments:
 //
-//   'screen' ({ graphics, pixels })
-//                             the canvas shows a new screen: the plot (or
-//                             the graphics surface) or text; pixels is the
-//                             program's 640 x 480 RGBA picture, to be
-//                             copied by a listener that keeps it
+//   'screen' ({ graphics })   the program shows a new screen, the graphics
+//                             surface (the plot) or text; the canvas
+//                             paints it at the next frame
 //   'waiting' ()              the program waits for a key
 //   'state' ({ phase, step, refusal })
 //                             where the program stands at that wait, as the

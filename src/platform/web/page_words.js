@@ -16,6 +16,16 @@ var bandgapWords = (function () {
       save: 'Сохранить результаты',
       report: 'Отчёт',
       reportTitle: 'Страница для сдачи по последнему прогону, готовая к печати',
+      // course.js: the lines under the screen in a course.
+      courseNotSent: 'Результаты не удалось передать в курс.',
+      courseSessionNotSent: 'Этот сеанс в курс не передаётся: откройте работу в курсе снова.',
+      courseReview: 'Просмотр попытки: результаты этого запуска в курс не передаются.',
+      courseSecondWindow: 'Работа уже открыта в другом окне этой попытки; отсюда в курс ничего не передаётся.',
+      courseOwnWindow: 'Работа продолжается в отдельном окне; отсюда в курс ничего не передаётся.',
+      coursePopupBlocked: 'Окно не открылось: разрешите этому сайту всплывающие окна.',
+      courseNotFound: 'Страница открыта во фрейме, но курс не найден: результаты в курс не передаются.',
+      courseSmall: 'Окно курса мало для чёткого экрана.',
+      courseOpenWindow: 'Открыть в отдельном окне',
     },
     en: {
       title: 'Band gap of a semiconductor',
@@ -24,6 +34,15 @@ var bandgapWords = (function () {
       save: 'Save the results',
       report: 'Report',
       reportTitle: 'The page to hand in for the latest run, ready to print',
+      courseNotSent: 'The results could not be sent to the course.',
+      courseSessionNotSent: 'This session is not sent to the course: open the exercise from the course again.',
+      courseReview: 'Review: the results of this launch are not sent to the course.',
+      courseSecondWindow: 'The exercise is already open in another window of this attempt; nothing is sent to the course from here.',
+      courseOwnWindow: 'The exercise goes on in its own window; nothing is sent to the course from here.',
+      coursePopupBlocked: 'The window did not open: allow pop-ups for this site.',
+      courseNotFound: 'The page is in a frame, but no course was found: the results are not sent to a course.',
+      courseSmall: 'The course\'s frame is too small for a sharp screen.',
+      courseOpenWindow: 'Open in a window of its own',
     },
   };
   const kRemembered = 'bandgap-language';

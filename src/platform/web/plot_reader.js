@@ -30,8 +30,9 @@
   const readoutValues = figure.querySelector('.plot-readout-values');
   const pinList = figure.querySelector('.plot-pins');
 
-  // The plot's 640 x 480 pixels as shown (RGBA), or null while none is kept.
-  let picture = null;
+  // Whether the copy is kept: from the plot on (the program keeps its
+  // pixels, the graphics surface shown last) until it goes.
+  let kept = false;
   let fit = null;
   let pins = [];  // [{ x, y }] in PC pixels, the oldest first
 
@@ -56,10 +57,10 @@
   }
   function describe(v) { return '1/T = ' + v.invT + ' 1/K, ln G = ' + v.lnG; }
 
-  const paint = BandgapSharpPainter(image);
+  const paint = BandgapSharpPainter(image, 1);
 
   function layout() {
-    if (!picture) return;
+    if (!kept) return;
     const room = box.getBoundingClientRect();
     if (room.width === 0 || room.height === 0) return;  // not in view
     fit = bandgapSharpFit(room, window.devicePixelRatio || 1, 0.5);
@@ -67,7 +68,7 @@
     image.style.height = fit.height + 'px';
     image.style.left = fit.left + 'px';
     image.style.top = fit.top + 'px';
-    paint(picture, fit);
+    paint(fit, true);
     showPins();
   }
   bandgapWatchRoom(box, layout);
@@ -146,10 +147,9 @@
     if (e.pointerType === 'mouse') hideCross();
   });
 
-  function keep(pixels) {
-    const first = picture === null;
-    picture = pixels.slice();
-    if (first) {
+  function keep() {
+    if (!kept) {
+      kept = true;
       pins = [];
       document.body.classList.add('with-copy');
     }
@@ -157,8 +157,8 @@
   }
 
   function drop() {
-    if (!picture) return;
-    picture = null;
+    if (!kept) return;
+    kept = false;
     fit = null;
     pins = [];
     showPins();
@@ -173,7 +173,7 @@
   // repeat question after the run (as the program says where it is) or a
   // new session lets it go.
   bandgapEvents.on('screen', function (shown) {
-    if (shown.graphics) keep(shown.pixels);
+    if (shown.graphics) keep();
   });
   bandgapEvents.on('state', function (now) {
     if (now.phase === 'repeat-question') drop();

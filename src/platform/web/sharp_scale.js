@@ -1,5 +1,6 @@
 // How a 640 x 480 picture fills a box sharply at any density (page.js's
-// screen and plot_reader.js's copy of the plot share it). Where a whole
+// screen and plot_reader.js's copy of the plot share it); the program
+// paints it so (src/platform/web/sharp_painter.h). Where a whole
 // number of device pixels per PC pixel fills the box, each PC pixel
 // becomes that many device pixels. Where the fit lies between whole
 // factors, each PC pixel covers the same fractional span of device pixels
@@ -88,102 +89,35 @@ function bandgapWatchRoom(room, changed) {
   })();
 }
 
-// Paints 640 x 480 RGBA pictures into `canvas` as `fit` (from
-// bandgapSharpFit) places them. Only the device rows whose PC rows changed
-// since the last picture are painted again, so that a blinking cursor
-// costs a few rows.
-function BandgapSharpPainter(canvas) {
-  const PC_WIDTH = 640;
-  const PC_HEIGHT = 480;
+// Paints `canvas` as `fit` (from bandgapSharpFit) places it, from what
+// the program keeps for it (`which`: 0 the screen, 1 the plot's copy): the
+// program paints the device pixels in its own memory, only those that
+// changed since the last paint unless `all`, and the canvas takes them
+// from there. Returns whether anything was painted.
+function BandgapSharpPainter(canvas, which) {
   const context = canvas.getContext('2d', { alpha: false });
-  let last = null;  // the picture painted last
-  let image = null;
-  let columns = null;  // per device column: first PC column, its share, second
-  let rows = null;
   let shape = '';
 
-  // The PC pixels a device pixel of `count` covers at `scale` device pixels
-  // per PC pixel: [first, share of first (0..1), second] for each.
-  function spans(count, pcCount, scale) {
-    const out = new Float64Array(count * 3);
-    for (let d = 0; d < count; ++d) {
-      let first = Math.min(pcCount - 1, Math.floor(d / scale));
-      let share = 1;
-      if (scale >= 1) {
-        const border = (first + 1) * scale;  // where the next PC pixel starts
-        if (border < d + 1 && first + 1 < pcCount) share = Math.min(1, border - d);
-      } else {
-        first = Math.min(pcCount - 1, Math.floor((d + 0.5) / scale));
-      }
-      out[d * 3] = first;
-      out[d * 3 + 1] = share;
-      out[d * 3 + 2] = Math.min(pcCount - 1, first + 1);
-    }
-    return out;
-  }
-
-  return function paint(picture, fit) {
+  return function paint(fit, all) {
     const width = fit.deviceWidth;
     const height = fit.deviceHeight;
     const key = width + 'x' + height;
-    let changed = null;  // PC rows that differ from the last picture
-    if (key !== shape || !last) {
+    if (key !== shape) {
+      // A new size clears the canvas.
       shape = key;
       canvas.width = width;
       canvas.height = height;
-      image = context.createImageData(width, height);
-      columns = spans(width, PC_WIDTH, width / PC_WIDTH);
-      rows = spans(height, PC_HEIGHT, height / PC_HEIGHT);
-      last = new Uint32Array(PC_WIDTH * PC_HEIGHT);
-    } else {
-      changed = new Uint8Array(PC_HEIGHT);
-      for (let y = 0; y < PC_HEIGHT; ++y) {
-        for (let x = y * PC_WIDTH, end = x + PC_WIDTH; x < end; ++x) {
-          if (picture[x] !== last[x]) { changed[y] = 1; break; }
-        }
-      }
+      all = true;
     }
-    const out = new Uint32Array(image.data.buffer);
-    // Four bytes a pixel, red first; alpha stays opaque.
-    const mix = function (p, q, wp) {
-      const wq = 1 - wp;
-      return (0xFF000000 |
-        (Math.round((p >>> 16 & 255) * wp + (q >>> 16 & 255) * wq) << 16) |
-        (Math.round((p >>> 8 & 255) * wp + (q >>> 8 & 255) * wq) << 8) |
-        Math.round((p & 255) * wp + (q & 255) * wq)) >>> 0;
-    };
-    let top = height;
-    let bottom = 0;
-    for (let d = 0; d < height; ++d) {
-      const r0 = rows[d * 3];
-      const v0 = rows[d * 3 + 1];
-      const r1 = rows[d * 3 + 2];
-      if (changed && !changed[r0] && !(v0 < 1 && changed[r1])) continue;
-      top = Math.min(top, d);
-      bottom = d + 1;
-      const line0 = r0 * PC_WIDTH;
-      const line1 = r1 * PC_WIDTH;
-      let o = d * width;
-      for (let x = 0; x < width; ++x, ++o) {
-        const c0 = columns[x * 3];
-        const w0 = columns[x * 3 + 1];
-        const c1 = columns[x * 3 + 2];
-        const p00 = picture[line0 + c0];
-        // Most pixels lie inside one PC pixel, or among PC pixels of one
-        // colour.
-        const across = w0 === 1 ? p00 : p00 === picture[line0 + c1] ? p00 :
-          mix(p00, picture[line0 + c1], w0);
-        if (v0 === 1) {
-          out[o] = across;
-        } else {
-          const p10 = picture[line1 + c0];
-          const below = w0 === 1 ? p10 : p10 === picture[line1 + c1] ? p10 :
-            mix(p10, picture[line1 + c1], w0);
-          out[o] = across === below ? across : mix(across, below, v0);
-        }
-      }
-    }
-    last.set(picture);
-    if (bottom > top) context.putImageData(image, 0, 0, 0, top, width, bottom - top);
+    const at = Module['_bandgap_paint'](which, width, height, all ? 1 : 0) >> 2;
+    const left = HEAP32[at];
+    const top = HEAP32[at + 1];
+    const right = HEAP32[at + 2];
+    const bottom = HEAP32[at + 3];
+    if (right <= left || bottom <= top) return false;
+    const pixels = new Uint8ClampedArray(HEAPU8.buffer, HEAP32[at + 4], width * height * 4);
+    context.putImageData(new ImageData(pixels, width, height), 0, 0,
+      left, top, right - left, bottom - top);
+    return true;
   };
 }

@@ -3,17 +3,19 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 
 #include "console/cp866.h"
 #include "console/utf8.h"
 #include "guide/guide_line.h"
+#include "platform/common/cursor_blink.h"
 #include "platform/common/raster.h"
 #include "platform/common/screen_text.h"
 #include "platform/common/typed_text.h"
 
 // The page's side, in page.js.
-EM_JS(void, bandgap_page_show, (const void* rgba, int width, int height),
-      { Module.bandgapPage.show(rgba, width, height); });
+EM_JS(void, bandgap_page_show, (), { Module.bandgapPage.show(); });
 EM_JS(void, bandgap_page_waiting, (), { Module.bandgapPage.waiting(); });
 EM_JS(void, bandgap_page_record, (int files, int writes),
       { Module.bandgapPage.record(files, writes); });
@@ -30,40 +32,36 @@ EM_JS(void, bandgap_page_state,
 EM_ASYNC_JS(void, bandgap_page_wait, (int milliseconds),
             { await Module.bandgapPage.wait(milliseconds); });
 
+<<<<<<< HEAD
+=======
 namespace {
 // Half a period of the cursor's blinking.
 constexpr double kBlinkMilliseconds = 250;
+// The text screen's pixel rows stand in the middle of the surface's.
+constexpr int kTextTop = (kSurfaceHeight - TextScreen::kRows * kCellHeight) / 2;
 }  // namespace
 
+>>>>>>> main
 KeyEvent WebFrontend::readKey() {
   if (screen_.showCursor()) redraw();
   showRecord();
   bandgap_page_waiting();
-  double nextBlink = emscripten_get_now() + kBlinkMilliseconds;
+  CursorBlink blink(emscripten_get_now());
   while (keys_.empty()) {
-    const double now = emscripten_get_now();
-    bandgap_page_wait(
-        screen_.graphics()
-            ? -1
-            : static_cast<int>(nextBlink > now ? nextBlink - now + 1 : 0));
-    if (!screen_.graphics() && emscripten_get_now() >= nextBlink) {
+    bandgap_page_wait(screen_.graphics() ? -1
+                                         : blink.msLeft(emscripten_get_now()));
+    if (!screen_.graphics() && blink.due(emscripten_get_now())) {
       screen_.blink();
       redraw();
-      nextBlink += kBlinkMilliseconds;
-      if (nextBlink <= emscripten_get_now()) {
-        nextBlink = emscripten_get_now() + kBlinkMilliseconds;
-      }
     }
   }
-  const KeyEvent key = keys_.front();
-  keys_.pop_front();
-  return key;
+  return *keys_.take();
 }
 
 bool WebFrontend::breakPending() {
   // The page's handlers run only while the program waits, so whatever was
   // pressed is already queued.
-  return !keys_.empty() && keys_.front().kind == KeyEvent::Kind::Break;
+  return keys_.breakFirst();
 }
 
 void WebFrontend::presentText(const TextScreen& screen) {
@@ -125,9 +123,7 @@ void WebFrontend::endSession(int code) {
 
 void WebFrontend::queue(const KeyEvent& key) {
   if (ended_) return;
-  // Ctrl-Break empties the keyboard buffer: what was typed ahead is gone.
-  if (key.kind == KeyEvent::Kind::Break) keys_.clear();
-  keys_.push_back(key);
+  keys_.push(key);
 }
 
 bool WebFrontend::keyDown(const std::string& key, const std::string& code,
@@ -160,16 +156,91 @@ void WebFrontend::showRecord() {
 }
 
 void WebFrontend::redraw() {
-  const IndexedImage image = screen_.image();
-  // One pixel per PC pixel: the page scales the picture to the device's
-  // pixels itself, and again whenever its room changes.
-  const int width = kSurfaceWidth;
-  const int height = kSurfaceHeight;
-  pixels_.resize(static_cast<std::size_t>(width) *
-                 static_cast<std::size_t>(height));
-  // The canvas's bytes are red, green, blue, alpha.
-  const PixelLayout rgba{0, 8, 16, 0xFF000000};
-  PaintScaled(image, pixels_.data(), width, height,
-              width * static_cast<int>(sizeof(std::uint32_t)), rgba);
-  bandgap_page_show(pixels_.data(), width, height);
+  const PixelRect changed = screen_.graphics() ? takeSurface() : takeText();
+  shownAny_ = true;
+  if (changed.empty()) return;
+  changed_ = changed_.joined(changed);
+  bandgap_page_show();
+}
+
+PixelRect WebFrontend::takeText() {
+  const TextScreen& text = screen_.text();
+  const bool cursor = screen_.cursorShown();
+  const bool all = !shownAny_ || shownGraphics_;
+  if (all) std::fill(shown_.pixels.begin(), shown_.pixels.end(), 0);
+  // The first and last changed column of each row, 1-based.
+  std::array<int, TextScreen::kRows + 1> first{};
+  std::array<int, TextScreen::kRows + 1> last{};
+  const auto mark = [&](int column, int row) {
+    const auto r = static_cast<std::size_t>(row);
+    first[r] = first[r] == 0 ? column : std::min(first[r], column);
+    last[r] = std::max(last[r], column);
+  };
+  for (int row = 1; row <= TextScreen::kRows; ++row) {
+    for (int column = 1; column <= TextScreen::kColumns; ++column) {
+      if (all || text.at(column, row) != shownText_.at(column, row)) {
+        mark(column, row);
+      }
+    }
+  }
+  if (cursor != shownCursor_ || text.cursorColumn != shownText_.cursorColumn ||
+      text.cursorRow != shownText_.cursorRow) {
+    if (shownCursor_) mark(shownText_.cursorColumn, shownText_.cursorRow);
+    if (cursor) mark(text.cursorColumn, text.cursorRow);
+  }
+  PixelRect changed;
+  for (int row = 1; row <= TextScreen::kRows; ++row) {
+    const auto r = static_cast<std::size_t>(row);
+    if (first[r] == 0) continue;
+    RasterizeTextRow(text, cursor, row, shown_, kTextTop);
+    const int top = kTextTop + (row - 1) * kCellHeight;
+    changed = changed.joined({(first[r] - 1) * kCellWidth, top,
+                              last[r] * kCellWidth, top + kCellHeight});
+  }
+  if (all) changed = {0, 0, shown_.width, shown_.height};
+  shownText_ = text;
+  shownCursor_ = cursor;
+  shownGraphics_ = false;
+  return changed;
+}
+
+PixelRect WebFrontend::takeSurface() {
+  const IndexedImage& surface = screen_.surface();
+  const bool all = !shownAny_ || !shownGraphics_;
+  const auto width = static_cast<std::size_t>(shown_.width);
+  PixelRect changed;
+  for (int y = 0; y < shown_.height; ++y) {
+    const std::uint8_t* from =
+        surface.pixels.data() + static_cast<std::size_t>(y) * width;
+    std::uint8_t* to =
+        shown_.pixels.data() + static_cast<std::size_t>(y) * width;
+    if (!all && std::memcmp(from, to, width) == 0) continue;
+    std::size_t left = 0;
+    std::size_t right = width;
+    if (!all) {
+      while (from[left] == to[left]) ++left;
+      while (from[right - 1] == to[right - 1]) --right;
+    }
+    std::memcpy(to + left, from + left, right - left);
+    changed = changed.joined(
+        {static_cast<int>(left), y, static_cast<int>(right), y + 1});
+  }
+  shownGraphics_ = true;
+  return changed;
+}
+
+PixelRect WebFrontend::paint(Canvas canvas, int width, int height, bool all) {
+  SharpPainter& painter =
+      canvas == Canvas::Screen ? screenPainter_ : copyPainter_;
+  if (painter.width() != width || painter.height() != height) {
+    painter.resize(width, height);
+  }
+  if (canvas == Canvas::PlotCopy) {
+    return painter.paint(screen_.surface(),
+                         {0, 0, kSurfaceWidth, kSurfaceHeight});
+  }
+  const PixelRect changed =
+      all ? PixelRect{0, 0, kSurfaceWidth, kSurfaceHeight} : changed_;
+  changed_ = {};
+  return painter.paint(shown_, changed);
 }

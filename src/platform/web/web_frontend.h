@@ -1,15 +1,16 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <vector>
 
 #include "console/key_source.h"
+#include "console/keyboard_buffer.h"
 #include "console/text_presenter.h"
 #include "console/text_screen.h"
 #include "platform/common/pixel_screen.h"
 #include "platform/web/browser_keys.h"
+#include "platform/web/sharp_painter.h"
 #include "plot/surface_presenter.h"
 #include "record/memory_sink.h"
 #include "run/state_presenter.h"
@@ -67,18 +68,44 @@ class WebFrontend : public KeySource,
   // them for download once there are any.
   MemorySink& record() { return record_; }
 
+  // The page's canvases the program paints: the screen, and the plot's
+  // copy beside it (the graphics surface shown last).
+  enum class Canvas { Screen, PlotCopy };
+  // Paints `canvas` at `width` x `height` device pixels, what changed since
+  // its last paint or with `all` all of it, and returns the device pixels
+  // painted; its pixels are then those of painter(canvas).
+  PixelRect paint(Canvas canvas, int width, int height, bool all);
+  const SharpPainter& painter(Canvas canvas) const {
+    return canvas == Canvas::Screen ? screenPainter_ : copyPainter_;
+  }
+
  private:
   void queue(const KeyEvent& key);
+  // Brings shown_ up to the screen and, when that changed it, tells the
+  // page to paint at its next frame.
   void redraw();
+  // The PC pixels of shown_ that changed, for each kind of screen.
+  PixelRect takeText();
+  PixelRect takeSurface();
   // Tells the page what the record holds, before each wait.
   void showRecord();
 
   const GuideWords& guide_;
-  std::deque<KeyEvent> keys_;
+  KeyboardBuffer keys_;
   bool ended_ = false;
   bool newSession_ = false;
   PixelScreen screen_;
-  std::vector<std::uint32_t> pixels_;
+  // The picture the screen's canvas is painted from, 640 x 480, and what
+  // it was made of.
+  IndexedImage shown_;
+  bool shownAny_ = false;
+  bool shownGraphics_ = false;
+  TextScreen shownText_;
+  bool shownCursor_ = false;
+  // What changed since the screen's canvas was last painted.
+  PixelRect changed_;
+  SharpPainter screenPainter_;
+  SharpPainter copyPainter_;
   std::string surfaceTexts_;
   MemorySink record_;
 };

@@ -1,0 +1,155 @@
+// What the web page's benchmarks share: the browsers and devices they
+// measure in, the floors the page is held against (pages that do only the
+// least any such page must), the pages served from 127.0.0.1 and the
+// summary of a measure over rounds.
+import { readFileSync } from 'node:fs';
+import { createServer } from 'node:http';
+import { basename, dirname, resolve } from 'node:path';
+import { engineMissing, launchEngine } from '../tests/web/engines.mjs';
+import { pagePath } from '../tests/web/support.mjs';
+
+// A desktop in each engine, and a cheap phone: chromium's emulation of its
+// screen with the CPU slowed down four times.
+export const kSetups = [
+  { name: 'chromium 1366x768', engine: 'chromium', width: 1366, height: 768, ratio: 1 },
+  { name: 'firefox 1366x768', engine: 'firefox', width: 1366, height: 768, ratio: 1 },
+  { name: 'chromium 390x844@3, CPU /4', engine: 'chromium', width: 390, height: 844, ratio: 3,
+    touch: true, cpuSlowdown: 4 },
+];
+
+// The pages to measure: those named after the other arguments, else the
+// build's; each named by its folder and file (build-web/bandgap.html).
+export function pagesToMeasure(args) {
+  const files = args.length ? args : [pagePath];
+  return files.map((file) => ({
+    name: `${basename(dirname(resolve(file)))}/${basename(file)}`, body: readFileSync(file),
+  }));
+}
+
+// A valid WebAssembly module of 1024 bytes: an empty module whose custom
+// section fills it up.
+function kilobyteModule() {
+  const header = [0x00, 0x61, 0x73, 0x6D, 0x01, 0x00, 0x00, 0x00];
+  const name = [...Buffer.from('pad')];
+  // Section id, its size as two LEB128 bytes, the name's length and name.
+  const size = 1024 - header.length - 3;
+  const content = [name.length, ...name];
+  const padding = new Array(size - content.length).fill(0);
+  return Buffer.from([...header, 0x00, (size & 0x7F) | 0x80, size >> 7, ...content, ...padding]);
+}
+
+// The startup floor: a page that instantiates a 1 KB module and then draws
+// one canvas frame of w x h device pixels (the page's screen at that
+// device), noting when it has.
+function startupFloor() {
+  const module = kilobyteModule().toString('base64');
+  return `<!doctype html><html><head><meta charset="utf-8">
+<meta name="viewport" content="width=device-width, initial-scale=1"><title>floor</title>
+<style>html, body { margin: 0; background: #000; } canvas { display: block; }</style>
+</head><body><canvas id="canvas"></canvas><script>
+const size = new URLSearchParams(location.search);
+const bytes = Uint8Array.from(atob('${module}'), (c) => c.charCodeAt(0));
+WebAssembly.instantiate(bytes).then(() => requestAnimationFrame(() => {
+  const canvas = document.getElementById('canvas');
+  canvas.width = Number(size.get('w'));
+  canvas.height = Number(size.get('h'));
+  canvas.style.width = canvas.width / devicePixelRatio + 'px';
+  const context = canvas.getContext('2d', { alpha: false });
+  const image = context.createImageData(canvas.width, canvas.height);
+  new Uint32Array(image.data.buffer).fill(0xFFAA0000);
+  context.putImageData(image, 0, 0);
+  window.floorFrameMs = performance.now();
+}));
+</script></body></html>`;
+}
+
+// The key floor: a canvas of w x h device pixels that, on each key, puts
+// the device rows of one text row (16 PC rows), as an echoed key changes
+// them, and counts the keys.
+function keyFloor() {
+  return `<!doctype html><html><head><meta charset="utf-8">
+<meta name="viewport" content="width=device-width, initial-scale=1"><title>floor</title>
+<style>html, body { margin: 0; background: #000; } canvas { display: block; }</style>
+</head><body><canvas id="canvas"></canvas><script>
+const size = new URLSearchParams(location.search);
+const canvas = document.getElementById('canvas');
+canvas.width = Number(size.get('w'));
+canvas.height = Number(size.get('h'));
+canvas.style.width = canvas.width / devicePixelRatio + 'px';
+const context = canvas.getContext('2d', { alpha: false });
+const image = context.createImageData(canvas.width, canvas.height);
+const pixels = new Uint32Array(image.data.buffer);
+pixels.fill(0xFFAA0000);
+context.putImageData(image, 0, 0);
+const rowHeight = Math.round(16 * canvas.height / 480);
+window.floorKeys = 0;
+addEventListener('keydown', (e) => {
+  e.preventDefault();
+  const top = (window.floorKeys % 25) * rowHeight;
+  pixels[top * canvas.width + window.floorKeys % canvas.width] ^= 0xFFFFFF;
+  context.putImageData(image, 0, 0, 0, top, canvas.width, rowHeight);
+  ++window.floorKeys;
+});
+</script></body></html>`;
+}
+
+// Serves `pages` (name -> body) and the two floors on 127.0.0.1.
+export async function servePages(pages) {
+  const bodies = new Map(pages.map((p) => [`/${p.name}`, p.body]));
+  bodies.set('/startup-floor.html', Buffer.from(startupFloor()));
+  bodies.set('/key-floor.html', Buffer.from(keyFloor()));
+  const server = createServer((request, response) => {
+    const body = bodies.get(new URL(request.url, 'http://x').pathname);
+    response.writeHead(body ? 200 : 404, { 'Content-Type': 'text/html; charset=utf-8' });
+    response.end(body);
+  });
+  await new Promise((ready) => server.listen(0, '127.0.0.1', ready));
+  return {
+    url: (name) => `http://127.0.0.1:${server.address().port}/${name}`,
+    close: () => new Promise((done) => server.close(done)),
+  };
+}
+
+// Opens each setup's engine in turn (one that is not installed is noted
+// and skipped) and gives `measure` the engine and the page options.
+export async function forEachSetup(measure) {
+  for (const setup of kSetups) {
+    const missing = engineMissing(setup.engine);
+    if (missing) {
+      console.log(`${setup.name}: not measured, ${missing}`);
+      continue;
+    }
+    const engine = await launchEngine(setup.engine,
+      { deviceScaleFactor: setup.ratio, touch: setup.touch });
+    try {
+      await measure(setup, engine, {
+        width: setup.width, height: setup.height, deviceScaleFactor: setup.ratio,
+        touch: setup.touch, cpuSlowdown: setup.cpuSlowdown,
+      });
+    } finally {
+      await engine.close();
+    }
+  }
+}
+
+// The device size of the page's screen in `options`: what the floors draw.
+export async function screenSize(engine, url, options) {
+  const page = await engine.open(url, options);
+  try {
+    await page.waitFor(() => !!window.bandgapTest && window.bandgapTest.fit !== null &&
+      window.bandgapTest.waits > 0);
+    const perPc = await page.evaluate(() => window.bandgapTest.fit.devicePerPcPixel);
+    return { w: Math.round(640 * perPc), h: Math.round(480 * perPc) };
+  } finally {
+    await page.close();
+  }
+}
+
+// min / median / max of `values`, in ms.
+export function summary(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  const f = (v) => v.toFixed(2).padStart(7);
+  return `${f(sorted[0])} ${f(sorted[sorted.length >> 1])} ${f(sorted[sorted.length - 1])}`;
+}
+
+export const median = (values) => [...values].sort((a, b) => a - b)[values.length >> 1];

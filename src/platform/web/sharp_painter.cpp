@@ -1,0 +1,151 @@
+#include "platform/web/sharp_painter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "plot/pc_palette.h"
+
+PixelRect PixelRect::joined(const PixelRect& o) const {
+  if (empty()) return o;
+  if (o.empty()) return *this;
+  return {std::min(left, o.left), std::min(top, o.top),
+          std::max(right, o.right), std::max(bottom, o.bottom)};
+}
+
+namespace {
+
+// The PC's colours as the canvas takes them: red, green, blue, alpha.
+const std::array<std::uint32_t, 16>& Colours() {
+  static const std::array<std::uint32_t, 16> colours = [] {
+    std::array<std::uint32_t, 16> c{};
+    for (std::size_t i = 0; i < c.size(); ++i) {
+      c[i] = 0xFF000000u | std::uint32_t{kPcPalette[i].r} |
+             (std::uint32_t{kPcPalette[i].g} << 8) |
+             (std::uint32_t{kPcPalette[i].b} << 16);
+    }
+    return c;
+  }();
+  return colours;
+}
+
+// The nearest whole number, halves up.
+double RoundHalfUp(double v) {
+  const double down = std::floor(v);
+  return v - down >= 0.5 ? down + 1 : down;
+}
+
+// `p` and `q` mixed channel by channel, `share` of `p`.
+std::uint32_t Mix(std::uint32_t p, std::uint32_t q, double share) {
+  const double rest = 1 - share;
+  std::uint32_t mixed = 0xFF000000u;
+  for (const int shift : {16, 8, 0}) {
+    const double v = static_cast<double>((p >> shift) & 255u) * share +
+                     static_cast<double>((q >> shift) & 255u) * rest;
+    mixed |= static_cast<std::uint32_t>(RoundHalfUp(v)) << shift;
+  }
+  return mixed;
+}
+
+}  // namespace
+
+std::vector<SharpPainter::Span> SharpPainter::Spans(int count, int pcCount) {
+  std::vector<Span> spans(static_cast<std::size_t>(std::max(0, count)));
+  const double scale = static_cast<double>(count) / pcCount;
+  for (int d = 0; d < count; ++d) {
+    Span& s = spans[static_cast<std::size_t>(d)];
+    if (scale >= 1) {
+      s.first = std::min(pcCount - 1, static_cast<int>(std::floor(d / scale)));
+      // Where the next PC pixel starts.
+      const double border = (s.first + 1) * scale;
+      if (border < d + 1 && s.first + 1 < pcCount) {
+        s.share = std::min(1.0, border - d);
+      }
+    } else {
+      // Smaller than the picture: the PC pixel at the device pixel's centre.
+      s.first = std::min(pcCount - 1,
+                         static_cast<int>(std::floor((d + 0.5) / scale)));
+    }
+    s.second = std::min(pcCount - 1, s.first + 1);
+  }
+  return spans;
+}
+
+void SharpPainter::resize(int width, int height) {
+  width_ = std::max(1, width);
+  height_ = std::max(1, height);
+  columns_ = Spans(width_, kSurfaceWidth);
+  rows_ = Spans(height_, kSurfaceHeight);
+  pixels_.assign(
+      static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_),
+      Colours()[0]);
+  below_.assign(static_cast<std::size_t>(width_), 0);
+  all_ = true;
+}
+
+void SharpPainter::across(const IndexedImage& picture, int pcRow, int left,
+                          int right, std::uint32_t* out) const {
+  const auto& colours = Colours();
+  const std::uint8_t* line =
+      picture.pixels.data() +
+      static_cast<std::size_t>(pcRow) * static_cast<std::size_t>(picture.width);
+  for (int x = left; x < right; ++x) {
+    const Span& c = columns_[static_cast<std::size_t>(x)];
+    const std::uint8_t first = line[c.first];
+    const std::uint8_t second = line[c.second];
+    // Most device pixels lie inside one PC pixel, or among PC pixels of
+    // one colour.
+    out[x] = c.share == 1 || first == second
+                 ? colours[first & 15u]
+                 : Mix(colours[first & 15u], colours[second & 15u], c.share);
+  }
+}
+
+PixelRect SharpPainter::paint(const IndexedImage& picture, PixelRect changed) {
+  if (all_) changed = {0, 0, picture.width, picture.height};
+  all_ = false;
+  // The device columns and rows that show any of the changed PC pixels.
+  const auto shows = [](const Span& s, int from, int to) {
+    return (s.first >= from && s.first < to) ||
+           (s.share < 1 && s.second >= from && s.second < to);
+  };
+  PixelRect out{width_, height_, 0, 0};
+  for (int x = 0; x < width_; ++x) {
+    if (shows(columns_[static_cast<std::size_t>(x)], changed.left,
+              changed.right)) {
+      out.left = std::min(out.left, x);
+      out.right = x + 1;
+    }
+  }
+  for (int y = 0; y < height_; ++y) {
+    if (shows(rows_[static_cast<std::size_t>(y)], changed.top,
+              changed.bottom)) {
+      out.top = std::min(out.top, y);
+      out.bottom = y + 1;
+    }
+  }
+  if (out.empty()) return {};
+
+  const auto count = static_cast<std::size_t>(out.right - out.left);
+  int previousFirst = -1;  // the PC row of the last device row inside one
+  for (int y = out.top; y < out.bottom; ++y) {
+    const Span& r = rows_[static_cast<std::size_t>(y)];
+    std::uint32_t* row = pixels_.data() + static_cast<std::size_t>(y) *
+                                              static_cast<std::size_t>(width_);
+    if (r.share == 1 && r.first == previousFirst) {
+      // Another device row inside the same PC row: the same colours.
+      std::memcpy(row + out.left, row - width_ + out.left,
+                  count * sizeof(std::uint32_t));
+      continue;
+    }
+    across(picture, r.first, out.left, out.right, row);
+    previousFirst = r.share == 1 ? r.first : -1;
+    if (r.share == 1) continue;
+    across(picture, r.second, out.left, out.right, below_.data());
+    for (int x = out.left; x < out.right; ++x) {
+      const std::uint32_t below = below_[static_cast<std::size_t>(x)];
+      if (row[x] != below) row[x] = Mix(row[x], below, r.share);
+    }
+  }
+  return out;
+}

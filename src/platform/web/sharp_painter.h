@@ -1,0 +1,63 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "platform/common/raster.h"
+
+// A rectangle of pixels, its right and bottom edges excluded.
+struct PixelRect {
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+
+  bool empty() const { return right <= left || bottom <= top; }
+  // The smallest rectangle holding both.
+  PixelRect joined(const PixelRect& o) const;
+};
+
+// Paints a picture of colour numbers (the 640 x 480 PC screen) into RGBA
+// device pixels (red first, opaque) at any size, sharply: where the size
+// is a whole number of device pixels per PC pixel each PC pixel becomes
+// that many; between whole numbers each PC pixel covers the same
+// fractional span and a device pixel on the border of two takes their
+// colours by the share it covers, so that only the edges are blended. What
+// each device row and column covers is worked out once per size, and a row
+// of device pixels once per PC row, so that a size between whole numbers
+// costs about as much per device pixel as a whole one.
+class SharpPainter {
+ public:
+  // The device pixels' size; the next paint paints all of them.
+  void resize(int width, int height);
+  // Paints the device pixels that show `changed` (in the picture's
+  // pixels; all of it after a resize) and returns them.
+  PixelRect paint(const IndexedImage& picture, PixelRect changed);
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  const std::uint32_t* pixels() const { return pixels_.data(); }
+
+ private:
+  // The PC pixels a device row or column covers: the first, its share of
+  // the device pixel (0..1], the next one.
+  struct Span {
+    int first = 0;
+    double share = 1;
+    int second = 0;
+  };
+  static std::vector<Span> Spans(int count, int pcCount);
+  // Device row `row`'s colours as PC row `pcRow` gives them, for the device
+  // columns from `left` to `right`.
+  void across(const IndexedImage& picture, int pcRow, int left, int right,
+              std::uint32_t* out) const;
+
+  int width_ = 0;
+  int height_ = 0;
+  bool all_ = true;
+  std::vector<Span> columns_;
+  std::vector<Span> rows_;
+  std::vector<std::uint32_t> pixels_;
+  std::vector<std::uint32_t> below_;  // the next PC row's, on a border row
+};
