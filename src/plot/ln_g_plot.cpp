@@ -18,6 +18,14 @@ std::int32_t RoundHalfEven32(Extended v) {
   return static_cast<std::int32_t>(up ? down + 1 : down);
 }
 
+namespace {
+// The plot's scales: x = 1000000 * 1/T - 2780, y = 1000 - 100 * ln G.
+constexpr int kPixelsPerInvT = 1000000;
+constexpr int kInvTOffset = 2780;
+constexpr int kPixelsPerLnG = 100;
+constexpr int kLnGOrigin = 1000;
+}  // namespace
+
 PlotPixel PlotPosition(const PlotPoint& point) {
   // Formed in 32 bits (wrapping, as the integer arithmetic of the screen
   // coordinates does), then cut to the 16 bits a pixel coordinate has.
@@ -25,9 +33,19 @@ PlotPixel PlotPosition(const PlotPoint& point) {
     return static_cast<int>(
         static_cast<std::int16_t>(static_cast<std::uint16_t>(v & 0xFFFF)));
   };
-  const std::int64_t x = RoundHalfEven32(point.invT * 1000000 - 2780);
-  const std::int64_t y = 1000 - std::int64_t{RoundHalfEven32(100 * point.lnG)};
+  const std::int64_t x =
+      RoundHalfEven32(point.invT * kPixelsPerInvT - kInvTOffset);
+  const std::int64_t y =
+      kLnGOrigin - std::int64_t{RoundHalfEven32(kPixelsPerLnG * point.lnG)};
   return {low16(x), low16(y)};
+}
+
+double PlotInvTAt(int x) {
+  return static_cast<double>(x + kInvTOffset) / kPixelsPerInvT;
+}
+
+double PlotLnGAt(int y) {
+  return static_cast<double>(kLnGOrigin - y) / kPixelsPerLnG;
 }
 
 void ShowLnGPlot(GraphSurface& surface, TextConsole& console,

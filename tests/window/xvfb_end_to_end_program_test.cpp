@@ -252,11 +252,7 @@ TEST(WindowProgram, WithoutADisplayExitsWithCode2) {
         ::testing::TempDir() + "/bandgap-window-nodisplay.txt";
     const pid_t pid =
         SpawnOnDisplay({BANDGAP_WINDOW_EXECUTABLE}, display, errors);
-    const int code = WaitForExit(pid, std::chrono::seconds(10));
-    if (code == -1) {
-      kill(pid, SIGKILL);
-      waitpid(pid, nullptr, 0);
-    }
+    const int code = EndedWithin(pid, std::chrono::seconds(10));
     EXPECT_EQ(code, 2);
     EXPECT_NE(ReadFile(errors).find("no display"), std::string::npos)
         << ReadFile(errors);

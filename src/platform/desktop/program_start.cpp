@@ -1,5 +1,6 @@
 #include "platform/desktop/program_start.h"
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +18,8 @@
 
 namespace {
 constexpr int kBadCommandLine = 2;
+// How long the end waits for the record before it says so.
+constexpr std::chrono::milliseconds kQuietWait(500);
 }  // namespace
 
 ProgramStart::ProgramStart(std::string_view program, int argc,
@@ -85,8 +88,13 @@ RunRecorder& ProgramStart::recorder() {
 }
 
 void ProgramStart::reportRecord() {
-  // The record is read only once it has written all it was given.
-  if (writer_) writer_->finish();
+  // The record is read only once it has written all it was given; a slow
+  // folder's wait is said, so that the end does not look hung.
+  if (writer_ && !writer_->finish(kQuietWait)) {
+    TellUser(program_, "дописываю результаты в папку, подождите...",
+             "still writing the record to its folder, please wait...");
+    writer_->finish();
+  }
   // The folder as the student can find it again from anywhere.
   std::error_code ignored;
   const std::filesystem::path folder =
