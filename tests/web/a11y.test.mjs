@@ -256,10 +256,12 @@ test('Tab and Shift+Tab go round the screen and the buttons, with the focus show
   const { page, errors, close } = await openPage();
   await typeLine(page, '5');
   await waitForRow(page, 1, kTemperaturePrompt);
-  // Save, the report, then the screen again, in both directions.
+  // Save, the report, the language, then the screen again, in both
+  // directions.
   assert.deepEqual(await focusRound(page, 'Tab'), [{ id: 'save', ring: true },
-    { id: 'report', ring: true }, { id: 'typing', ring: true }]);
-  assert.deepEqual(ids(await focusRound(page, 'Shift+Tab')), ['report', 'save', 'typing']);
+    { id: 'report', ring: true }, { id: 'language', ring: true }, { id: 'typing', ring: true }]);
+  assert.deepEqual(ids(await focusRound(page, 'Shift+Tab')),
+    ['language', 'report', 'save', 'typing']);
   // A click puts the focus on the screen without the ring.
   await page.keyboard.press('Tab');
   await page.locator('#canvas').click();
@@ -281,8 +283,8 @@ test('Tab and Shift+Tab go round the screen and the buttons, with the focus show
     'Программа прервана клавишами Ctrl-Break (Ctrl-C).');
   const forward = await focusRound(page, 'Tab');
   const backward = await focusRound(page, 'Shift+Tab');
-  assert.deepEqual(ids(forward), ['again', 'save', 'report', 'typing']);
-  assert.deepEqual(ids(backward), ['report', 'save', 'again', 'typing']);
+  assert.deepEqual(ids(forward), ['again', 'save', 'report', 'language', 'typing']);
+  assert.deepEqual(ids(backward), ['language', 'report', 'save', 'again', 'typing']);
   assert.ok(forward.concat(backward).every((f) => f.ring), JSON.stringify(forward.concat(backward)));
   // Enter on a focused button is the button's.
   await page.keyboard.press('Tab');
@@ -300,11 +302,9 @@ test('on a touch device Tab reaches the row of keys, which still type', async ()
   await page.evaluate(() => document.getElementById('typing').focus());
   assert.deepEqual(ids(await focusRound(page, 'Tab')), [
     'Esc', 'Break', 'Абв', '−', '⌫', '1', '2', '3', '4', '5', '6', '7', '8', '9', '0', 'y', 'n',
-    '.', 'Enter', 'typing']);
+    '.', 'Enter', 'language', 'typing']);
   // Space on the focused key "n" is that key.
-  await page.keyboard.press('Shift+Tab');
-  await page.keyboard.press('Shift+Tab');
-  await page.keyboard.press('Shift+Tab');
+  for (let i = 0; i < 4; ++i) await page.keyboard.press('Shift+Tab');
   assert.equal(await page.evaluate(() => document.activeElement.textContent), 'n');
   await page.keyboard.press(' ');
   await waitForRow(page, 3, 'n');

@@ -6,8 +6,8 @@ import { test } from 'node:test';
 import { engineMissing, launchEngine } from './engines.mjs';
 import { chromiumPages } from './pages.mjs';
 import { strokeErrors } from './plot_strokes.mjs';
-import { decodePng, fileUrl, kPalette, readGoldenPlot, rows, typeLine,
-  waitFor, waitForRow } from './support.mjs';
+import { decodePng, fileUrl, kPalette, readGoldenPlot, rows, waitFor, waitForRow,
+} from './support.mjs';
 import { kCurrentPrompt, roadToPlot } from './road.mjs';
 
 const pages = chromiumPages();
@@ -146,20 +146,21 @@ test('the screen fills its room, sharp, in every room', async (t) => {
   }
 });
 
-test('the screen is fitted again when the room changes: the save button, the window, the zoom', async () => {
+test('the screen is fitted again when the room changes: the page\'s rows, the window, the zoom', async () => {
   const { page, errors, close } = await openRoom(
-    { name: 'window', width: 1300, height: 1000, ratio: 1, touch: false });
-  // x2 fills this room: the PC pixels are shown whole.
+    { name: 'window', width: 1300, height: 1050, ratio: 1, touch: false });
+  // x2 fills this room beside the row of buttons: the PC pixels are shown
+  // whole.
   let fit = await fitOf(page, '#canvas', '#screen');
-  assertFills(fit, 'before the button');
+  assertFills(fit, 'before the change');
   assert.deepEqual(fit.canvas, [1280, 960]);
-  // The run begins, the button appears and takes height: x2 no longer fits,
-  // and the picture follows the room instead of being shrunk by the browser.
-  await typeLine(page, '5');
-  await waitFor(page, () => !document.getElementById('save').hidden);
+  // A row of the page takes more height (a title on two lines): x2 no
+  // longer fits, and the picture follows the room instead of being shrunk
+  // by the browser.
+  await page.evaluate(() => { document.getElementById('about').style.height = '60px'; });
   await waitFor(page, () => document.getElementById('canvas').width !== 1280);
   fit = await fitOf(page, '#canvas', '#screen');
-  assertFills(fit, 'with the button');
+  assertFills(fit, 'with the taller row');
   assert.ok(fit.canvas[1] < 960 && fit.canvas[1] > 900, JSON.stringify(fit));
   await page.setViewportSize({ width: 900, height: 700 });
   await waitFor(page, () => document.getElementById('canvas').width < 900);
