@@ -3,10 +3,16 @@
 // screen readers are English throughout, and the language button switches
 // a session under way, remembered by the browser.
 import assert from 'node:assert/strict';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 import { test } from 'node:test';
+import { pathToFileURL } from 'node:url';
 import { chromiumPages } from './pages.mjs';
 import { followGolden, goldenWalk, kCurrentPrompt, kWords, shownAt } from './road.mjs';
-import { press, rows, typeLine, waitFor, waitForRow } from './support.mjs';
+import {
+  press, readZip, rows, sourceDir, typeLine, waitFor, waitForRow,
+} from './support.mjs';
 
 const pages = chromiumPages();
 const kEnglishPrompt = shownAt(kWords.en['mainLoop.currentPrompt']);
@@ -98,4 +104,22 @@ test('the language button restarts a session under way, is remembered, and ?lang
   assert.equal(await page.evaluate(() => document.documentElement.lang), 'ru');
   assert.deepEqual(errors, []);
   await close();
+});
+
+test('the page of the package for a course in English starts in English', async () => {
+  const files = readZip(readFileSync(join(sourceDir, 'build-web/bandgap-scorm12-en.zip')));
+  const dir = mkdtempSync(join(tmpdir(), 'bandgap-english-'));
+  try {
+    const file = join(dir, 'bandgap.html');
+    writeFileSync(file, files.get('bandgap.html'));
+    const { page, errors, close } = await pages.open({
+      url: pathToFileURL(file).href, prompt: kEnglishPrompt,
+    });
+    assert.equal(await page.title(), 'Band gap of a semiconductor');
+    assert.equal(await page.locator('#language').textContent(), 'Русский');
+    assert.deepEqual(errors, []);
+    await close();
+  } finally {
+    rmSync(dir, { recursive: true });
+  }
 });
