@@ -15,10 +15,6 @@
 #include "platform/desktop/user_message.h"
 #include "record/lab_record.h"
 
-namespace {
-constexpr int kBadCommandLine = 2;
-}  // namespace
-
 ProgramStart::ProgramStart(std::string_view program, int argc,
                            const char* const* argv)
     : program_(program) {
@@ -41,7 +37,7 @@ ProgramStart::ProgramStart(std::string_view program, int argc,
       return;
     case CommandLine::Action::Refuse:
       std::fprintf(stderr, "%s: %s\n", program_.c_str(), line.problem.c_str());
-      exitCode_ = kBadCommandLine;
+      exitCode_ = kCannotRunHere;
       return;
     case CommandLine::Action::Run:
       break;
