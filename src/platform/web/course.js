@@ -376,11 +376,9 @@
       pending.push(['cmi.core.exit', isDone(lessonStatus) ? '' : 'suspend']);
       send(true);
     }
-    bandgapEvents.on('record-line', guarded(function (line) {
-      if (finished || broken) return;
-      takeLine(line);
-      scheduleSend();
-    }));
+    claimed = true;
+    early.forEach(takeLine);
+    if (early.length > 0) scheduleSend();
     bandgapEvents.on('started', function () {
       if (finished && !broken && handOver === null) {
         say(bandgapWords.get('courseSessionNotSent'));
@@ -390,8 +388,18 @@
     addEventListener('pagehide', guarded(finish));
     offerWindow();
   }
-  // The page's first screen is painted before the platform is told of the
-  // launch.
+  // The lines that come while the attempt is claimed wait for it.
+  let claimed = false;
+  const early = [];
+  bandgapEvents.on('record-line', guarded(function (line) {
+    if (finished || broken) return;
+    if (!claimed) {
+      early.push(line);
+      return;
+    }
+    takeLine(line);
+    scheduleSend();
+  }));
   claimAttempt(guarded(start));
 
   // ---- The page in the platform's frame: the whole frame is the
