@@ -8,10 +8,11 @@
 namespace {
 
 std::vector<int> CodesOf(std::string_view utf8) {
-  std::deque<KeyEvent> keys;
+  KeyboardBuffer keys;
   AppendKeysOfText(utf8, keys);
   std::vector<int> codes;
-  for (const KeyEvent& k : keys) {
+  while (const auto key = keys.take()) {
+    const KeyEvent& k = *key;
     EXPECT_EQ(k.kind, KeyEvent::Kind::Character);
     codes.push_back(k.code);
   }

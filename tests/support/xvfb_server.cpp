@@ -12,6 +12,8 @@
 #include <string>
 #include <thread>
 
+#include "support/child_process.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -20,11 +22,7 @@ void Stop(pid_t pid) {
   kill(pid, SIGTERM);
   const auto end = Clock::now() + std::chrono::seconds(5);
   while (waitpid(pid, nullptr, WNOHANG) == 0) {
-    if (Clock::now() >= end) {
-      kill(pid, SIGKILL);
-      waitpid(pid, nullptr, 0);
-      return;
-    }
+    if (Clock::now() >= end) return KillAndReap(pid);
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
 }

@@ -161,7 +161,13 @@ TEST(KittyTest, Base64PaddingOfShortData) {
   EXPECT_EQ(rgb[0] | rgb[1] | rgb[2], 0);
 }
 
-TEST(KittyTest, DeleteNamesTheImageAndFreesIt) {
-  EXPECT_EQ(KittyDelete(),
-            "\x1b_Ga=d,d=I,q=2,i=" + std::to_string(kKittyImageId) + "\x1b\\");
+TEST(KittyTest, DeleteTakesTheShownImageDownAndFreesItsData) {
+  const Chunk shown = SplitChunks(EncodeKitty(Framebuffer(1, 1), 1)).front();
+  const std::vector<Chunk> deleted = SplitChunks(KittyDelete());
+  ASSERT_EQ(deleted.size(), 1u);
+  EXPECT_EQ(deleted[0].keys.at("a"), "d");
+  // By its id, its data freed (the upper-case form), and without a reply.
+  EXPECT_EQ(deleted[0].keys.at("d"), "I");
+  EXPECT_EQ(deleted[0].keys.at("i"), shown.keys.at("i"));
+  EXPECT_EQ(deleted[0].keys.at("q"), "2");
 }

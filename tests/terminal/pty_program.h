@@ -22,6 +22,7 @@
 #include <string_view>
 #include <thread>
 
+#include "support/child_process.h"
 #include "support/program_screen.h"
 #include "support/student.h"
 #include "terminal/vt_model.h"
@@ -71,8 +72,7 @@ class PtyProgram : public ProgramScreen {
   }
   ~PtyProgram() override {
     if (pid_ > 0 && status_ < 0) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
+      KillAndReap(pid_);
     }
     if (master_ >= 0) close(master_);
   }

@@ -116,21 +116,7 @@ TEST(TerminalProgram, PromptErrorRetryAndEscEnds) {
 
 TEST(TerminalProgram, WholeExerciseFromTheCurrentToEg) {
   Tmux t(80, 25, kProgram);
-  ASSERT_TRUE(t.waitForText(kPrompt)) << t.screen();
-  t.text("5\r");
-  ASSERT_TRUE(t.waitForText("введите температуру")) << t.screen();
-  t.text("25\r");
-  ASSERT_TRUE(t.waitForText("8.41")) << t.screen();
-  t.text("30\r");
-  ASSERT_TRUE(t.waitForText("продолжить ввод")) << t.screen();
-  t.keys("Escape");
-
-  ASSERT_TRUE(t.waitForText("Введите значение \"a\"")) << t.screen();
-  t.text("2.7\r");
-  ASSERT_TRUE(t.waitForText("Введите значение \"b\"")) << t.screen();
-  t.text("1.2\r");
-  ASSERT_TRUE(t.waitForText("Введите значение \"l\"")) << t.screen();
-  t.text("11.6\r");
+  ASSERT_TRUE(FollowWalk(t, student::ToTheTable("5", 2)));
 
   // The table: G = 1000 Gm l/(a b)/3.58 at 25 and 30 degrees.
   ASSERT_TRUE(t.waitForText("для вывода графика нажмите ESC")) << t.screen();
@@ -143,7 +129,7 @@ TEST(TerminalProgram, WholeExerciseFromTheCurrentToEg) {
   EXPECT_EQ(t.row(5),
             "30.000000.......2631.970592...303.000000....0.003300.......7."
             "875488");
-  t.keys("Escape");
+  ASSERT_TRUE(FollowWalk(t, student::PastTheTable()));
 
   // The plot as symbols, its texts readable as characters.
   ASSERT_TRUE(t.waitForText(kPlotLabel)) << t.screen();
@@ -152,36 +138,17 @@ TEST(TerminalProgram, WholeExerciseFromTheCurrentToEg) {
                            "для расчета ширины запрещенной зоны нажмите Esc"}) {
     EXPECT_NE(plot.find(text), std::string::npos) << text << "\n" << plot;
   }
-  t.keys("Escape");
-
-  ASSERT_TRUE(t.waitForText("рассчитывать ширину")) << t.screen();
-  t.text("y\r");
-  const struct {
-    const char* prompt;
-    const char* value;
-    int confirmationRow;  // 0: none
-  } points[] = {{"ln1", "9.6\r", 0},
-                {"1/T1", "0.0029\r", 4},
-                {"ln2", "7.8\r", 0},
-                {"1/T2", "0.0033\r", 8}};
-  for (const auto& p : points) {
-    ASSERT_TRUE(t.waitForText(std::string("Введите значение ") + p.prompt))
-        << t.screen();
-    t.text(p.value);
-    if (p.confirmationRow != 0) {
-      ASSERT_TRUE(t.waitFor([&](const std::string&) {
-        return t.row(p.confirmationRow).find("если вы уверены") !=
-               std::string::npos;
-      })) << t.screen();
-      t.text("Y");
-    }
-  }
+  // The points read off the plot, up to the result, which the last step's
+  // Esc leaves.
+  student::Walk evaluation =
+      student::PastThePlot() + student::TypicalEvaluation();
+  const student::Step leaveTheResult = evaluation.back();
+  evaluation.pop_back();
+  ASSERT_TRUE(FollowWalk(t, evaluation));
   // 0.0001724 (9.6 - 7.8) / (0.0033 - 0.0029) = 0.7758
   ASSERT_TRUE(t.waitForText("ширина запрещенной зоны Eg=  0.7758эВ"))
       << t.screen();
-  t.keys("Escape");
-  ASSERT_TRUE(t.waitForText(kRepeat)) << t.screen();
-  t.keys("Escape");
+  ASSERT_TRUE(FollowWalk(t, student::Walk{leaveTheResult} + student::Leave()));
   ASSERT_TRUE(t.waitForText("EXIT=0")) << t.screen();
 }
 
@@ -403,8 +370,10 @@ TEST(TerminalProgram, CommandLineIsAnsweredBeforeTheTerminalIsTouched) {
     const char* output;  // the whole output, or its start for the help
     bool whole;
   } cases[] = {
-      {"--help", 0, "Usage: bandgap [--record DIR] [--no-guide]\n", false},
-      {"-h", 0, "Usage: bandgap [--record DIR] [--no-guide]\n", false},
+      {"--help", 0,
+       "Usage: bandgap [--record DIR] [--lang ru|en] [--no-guide]\n", false},
+      {"-h", 0, "Usage: bandgap [--record DIR] [--lang ru|en] [--no-guide]\n",
+       false},
       {"--bogus", 2,
        "bandgap: unknown option '--bogus'; see 'bandgap --help'\n", true},
       {"--record", 2,
@@ -413,6 +382,10 @@ TEST(TerminalProgram, CommandLineIsAnsweredBeforeTheTerminalIsTouched) {
        true},
       {"results", 2,
        "bandgap: unexpected argument 'results'; see 'bandgap --help'\n", true},
+      {"--lang de", 2,
+       "bandgap: unknown language 'de' for --lang (ru or en); see 'bandgap "
+       "--help'\n",
+       true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments);

@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <string>
+
+#include "support/shell_helpers.h"
 
 namespace {
 
@@ -20,17 +20,6 @@ bool Executable(const std::string& path) {
 bool IsFile(const std::string& path) {
   struct stat st {};
   return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
-}
-
-// Standard output and error of a shell command, and its exit status.
-int Shell(const std::string& command, std::string& output) {
-  output.clear();
-  FILE* p = popen((command + " 2>&1").c_str(), "r");
-  if (p == nullptr) return -1;
-  char buffer[4096];
-  std::size_t n = 0;
-  while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) output.append(buffer, n);
-  return pclose(p);
 }
 
 // The value of `key` in the entry's main group, empty if it has none.
@@ -45,13 +34,13 @@ std::string EntryValue(const std::string& path, const std::string& key) {
 TEST(Install, BothProgramsAndADesktopEntryWithItsIcon) {
   const std::string prefix =
       ::testing::TempDir() + "/bandgap-install-" + std::to_string(getpid());
-  std::string output;
-  ASSERT_EQ(Shell("rm -rf '" + prefix + "'", output), 0) << output;
-  ASSERT_EQ(Shell(std::string("'") + BANDGAP_CMAKE_COMMAND + "' --install '" +
-                      BANDGAP_BINARY_DIR + "' --prefix '" + prefix + "'",
-                  output),
-            0)
-      << output;
+  int status = 0;
+  std::string output = Shell("rm -rf " + Quote(prefix), &status);
+  ASSERT_EQ(status, 0) << output;
+  output = Shell(Quote(BANDGAP_CMAKE_COMMAND) + " --install " +
+                     Quote(BANDGAP_BINARY_DIR) + " --prefix " + Quote(prefix),
+                 &status);
+  ASSERT_EQ(status, 0) << output;
   EXPECT_TRUE(Executable(prefix + "/bin/bandgap"));
   EXPECT_TRUE(Executable(prefix + "/bin/bandgap-window"));
 
@@ -69,24 +58,29 @@ TEST(Install, BothProgramsAndADesktopEntryWithItsIcon) {
   // file with the fonts' notice.
   for (const char* page : {"bandgap", "bandgap-window"}) {
     const std::string path = prefix + "/share/man/man1/" + page + ".1";
-    const std::string text = IsFile(path + ".gz") ? "gzip -dc '" + path + ".gz'"
-                                                  : "cat '" + path + "'";
-    ASSERT_EQ(Shell(text, output), 0) << page << ": " << output;
+    const std::string text = IsFile(path + ".gz")
+                                 ? "gzip -dc " + Quote(path + ".gz")
+                                 : "cat " + Quote(path);
+    output = Shell(text, &status);
+    ASSERT_EQ(status, 0) << page << ": " << output;
     EXPECT_NE(output.find(std::string(".TH ")), std::string::npos) << page;
     EXPECT_NE(output.find("bandgap " BANDGAP_VERSION), std::string::npos)
         << page;
   }
-  ASSERT_EQ(Shell("cat '" + prefix + "/share/doc/bandgap/copyright'", output),
-            0);
+  output =
+      Shell("cat " + Quote(prefix + "/share/doc/bandgap/copyright"), &status);
+  ASSERT_EQ(status, 0);
   EXPECT_NE(output.find("u_vga16.bdf"), std::string::npos);
 
   // Not even a hint: one with two main categories puts the program in two
   // menus.
-  if (Shell("command -v desktop-file-validate", output) == 0) {
-    EXPECT_EQ(Shell("desktop-file-validate '" + entry + "'", output), 0);
+  Shell("command -v desktop-file-validate", &status);
+  if (status == 0) {
+    output = Shell("desktop-file-validate " + Quote(entry), &status);
+    EXPECT_EQ(status, 0);
     EXPECT_EQ(output, "");
   }
-  Shell("rm -rf '" + prefix + "'", output);
+  Shell("rm -rf " + Quote(prefix));
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "platform/common/font8x16.h"
+#include "support/child_process.h"
 #include "support/program_screen.h"
 #include "support/screen_text.h"
 #include "support/shell_helpers.h"
@@ -82,6 +83,14 @@ inline int WaitForExit(pid_t pid, std::chrono::milliseconds timeout) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   } while (std::chrono::steady_clock::now() < end);
   return -1;
+}
+
+// The exit code once the process has ended; -1, and the process killed,
+// if it still runs after `timeout`.
+inline int EndedWithin(pid_t pid, std::chrono::milliseconds timeout) {
+  const int code = WaitForExit(pid, timeout);
+  if (code == -1) KillAndReap(pid);
+  return code;
 }
 
 // A screenshot's pixels, 3 bytes each, as `import ... rgb:-` gives them.
@@ -205,10 +214,7 @@ class WindowProgram : public ProgramScreen {
     pid_ = SpawnOnDisplay(argv, display, output);
   }
   ~WindowProgram() override {
-    if (pid_ > 0 && WaitForExit(pid_, {}) == -1) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
+    if (pid_ > 0) EndedWithin(pid_, {});
   }
   WindowProgram(const WindowProgram&) = delete;
   WindowProgram& operator=(const WindowProgram&) = delete;

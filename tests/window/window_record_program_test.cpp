@@ -41,10 +41,7 @@ class WindowRecord : public ::testing::Test {
     ASSERT_NE(mkdtemp(folder_.data()), nullptr);
   }
   void TearDown() override {
-    if (pid_ > 0) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
+    if (pid_ > 0) KillAndReap(pid_);
     if (errors_ >= 0) close(errors_);
     if (folder_.empty()) return;
     fs::remove_all(folder_);

@@ -72,111 +72,176 @@ char32_t BlockOf(unsigned m) {
   }
 }
 
-}  // namespace
+int DotRowsOf(SymbolStyle style) {
+  switch (style) {
+    case SymbolStyle::Braille:
+      return 4;
+    case SymbolStyle::Sextants:
+      return 3;
+    case SymbolStyle::Blocks:
+      break;
+  }
+  return 2;
+}
 
-std::string EncodeSymbols(const Framebuffer& fb,
-                          const std::vector<SurfaceText>& texts,
-                          const SymbolOptions& options) {
-  const int cols = std::max(1, options.columns);
-  const int rows = std::max(1, options.rows);
-  const int dotRows = options.style == SymbolStyle::Braille    ? 4
-                      : options.style == SymbolStyle::Sextants ? 3
-                                                               : 2;
-  const int dotsX = cols * 2;
-  const int dotsY = rows * dotRows;
-  const auto ucols = static_cast<std::size_t>(cols);
-  const auto cells = ucols * static_cast<std::size_t>(rows);
+char32_t GlyphOf(SymbolStyle style, unsigned dots) {
+  switch (style) {
+    case SymbolStyle::Braille:
+      return BrailleOf(dots);
+    case SymbolStyle::Sextants:
+      return SextantOf(dots);
+    case SymbolStyle::Blocks:
+      break;
+  }
+  return BlockOf(dots);
+}
 
-  // Glyph pixels of the texts are left out of the dots: the texts come back
-  // as characters, and their pixels would only smear the cells around them.
-  std::vector<std::uint8_t> hidden(fb.pixels.size(), 0);
+// What the terminal's cell grid shows: a glyph and a colour per cell, row
+// by row.
+class CellPicture {
+ public:
+  CellPicture(const Framebuffer& fb, const SymbolOptions& options)
+      : fb_(fb),
+        style_(options.style),
+        columns_(std::max(1, options.columns)),
+        rows_(std::max(1, options.rows)),
+        cells_(static_cast<std::size_t>(columns_) *
+               static_cast<std::size_t>(rows_)),
+        glyph_(cells_),
+        colour_(cells_, 7) {}
+
+  // The surface's lit pixels as dots; glyph pixels of the texts are left
+  // out: the texts come back as characters, and their pixels would only
+  // smear the cells around them.
+  void drawDots(const std::vector<SurfaceText>& texts);
+  // The texts as characters at the cells their pixel positions fall in,
+  // over the dots; a tick's label in its tick's cell row or from its tick's
+  // cell column.
+  void writeTexts(const std::vector<SurfaceText>& texts);
+  // Row by row with absolute cursor positions, on an explicit black.
+  std::string encode(const SymbolOptions& options) const;
+
+ private:
+  std::vector<std::uint8_t> textPixels(
+      const std::vector<SurfaceText>& texts) const;
+  std::size_t cell(int column, int row) const {
+    return static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) +
+           static_cast<std::size_t>(column);
+  }
+
+  const Framebuffer& fb_;
+  SymbolStyle style_;
+  int columns_;
+  int rows_;
+  std::size_t cells_;
+  std::vector<char32_t> glyph_;
+  std::vector<std::uint8_t> colour_;
+};
+
+std::vector<std::uint8_t> CellPicture::textPixels(
+    const std::vector<SurfaceText>& texts) const {
+  std::vector<std::uint8_t> hidden(fb_.pixels.size(), 0);
   for (const SurfaceText& t : texts) {
     const int x1 =
-        std::min(fb.width, t.x + 8 * static_cast<int>(t.text.size()));
-    const int y1 = std::min(fb.height, t.y + 8);
+        std::min(fb_.width, t.x + 8 * static_cast<int>(t.text.size()));
+    const int y1 = std::min(fb_.height, t.y + 8);
     for (int y = std::max(0, t.y); y < y1; ++y)
       for (int x = std::max(0, t.x); x < x1; ++x)
         hidden[static_cast<std::size_t>(y) *
-                   static_cast<std::size_t>(fb.width) +
+                   static_cast<std::size_t>(fb_.width) +
                static_cast<std::size_t>(x)] = 1;
   }
+  return hidden;
+}
 
-  std::vector<unsigned> mask(cells, 0);
-  std::vector<std::array<std::uint16_t, 16>> counts(cells);
+void CellPicture::drawDots(const std::vector<SurfaceText>& texts) {
+  const std::vector<std::uint8_t> hidden = textPixels(texts);
+  const int dotRows = DotRowsOf(style_);
+  const int dotsX = columns_ * 2;
+  const int dotsY = rows_ * dotRows;
+  std::vector<unsigned> mask(cells_, 0);
+  std::vector<std::array<std::uint16_t, 16>> counts(cells_);
   for (auto& c : counts) c.fill(0);
   // Pixel x lies under dot x * dotsX / width; integer mapping keeps every
   // pixel under exactly one dot whatever the grid.
-  std::vector<int> dotOfX(static_cast<std::size_t>(fb.width));
-  for (int x = 0; x < fb.width; ++x)
-    dotOfX[static_cast<std::size_t>(x)] = x * dotsX / fb.width;
-  for (int y = 0; y < fb.height; ++y) {
-    const int dy = y * dotsY / fb.height;
+  std::vector<int> dotOfX(static_cast<std::size_t>(fb_.width));
+  for (int x = 0; x < fb_.width; ++x)
+    dotOfX[static_cast<std::size_t>(x)] = x * dotsX / fb_.width;
+  for (int y = 0; y < fb_.height; ++y) {
+    const int dy = y * dotsY / fb_.height;
     const int cellRow = dy / dotRows;
     const int rowInCell = dy % dotRows;
     const std::size_t base =
-        static_cast<std::size_t>(y) * static_cast<std::size_t>(fb.width);
-    for (int x = 0; x < fb.width; ++x) {
+        static_cast<std::size_t>(y) * static_cast<std::size_t>(fb_.width);
+    for (int x = 0; x < fb_.width; ++x) {
       const std::size_t i = base + static_cast<std::size_t>(x);
-      const std::uint8_t c = fb.pixels[i] & 15u;
+      const std::uint8_t c = fb_.pixels[i] & 15u;
       if (c == 0 || hidden[i]) continue;
       const int dx = dotOfX[static_cast<std::size_t>(x)];
-      const std::size_t cell = static_cast<std::size_t>(cellRow) * ucols +
-                               static_cast<std::size_t>(dx / 2);
-      mask[cell] |= 1u << (rowInCell * 2 + (dx & 1));
-      ++counts[cell][c];
+      const std::size_t at = cell(dx / 2, cellRow);
+      mask[at] |= 1u << (rowInCell * 2 + (dx & 1));
+      ++counts[at][c];
     }
   }
-
-  std::vector<char32_t> glyph(cells);
-  std::vector<std::uint8_t> colour(cells, 7);
-  for (std::size_t i = 0; i < cells; ++i) {
-    const unsigned m = mask[i];
-    glyph[i] = options.style == SymbolStyle::Braille    ? BrailleOf(m)
-               : options.style == SymbolStyle::Sextants ? SextantOf(m)
-                                                        : BlockOf(m);
+  // A dot is lit when any pixel under it is lit; a cell takes the colour
+  // most of its lit pixels have.
+  for (std::size_t i = 0; i < cells_; ++i) {
+    glyph_[i] = GlyphOf(style_, mask[i]);
     int best = 7;
     for (int c = 1; c < 16; ++c) {
       if (counts[i][static_cast<std::size_t>(c)] >
           counts[i][static_cast<std::size_t>(best)])
         best = c;
     }
-    colour[i] = static_cast<std::uint8_t>(best);
+    colour_[i] = static_cast<std::uint8_t>(best);
   }
+}
 
+void CellPicture::writeTexts(const std::vector<SurfaceText>& texts) {
   for (const SurfaceText& t : texts) {
     const int y = t.tickY >= 0 ? t.tickY : t.y;
     const int x = t.tickX >= 0 ? t.tickX : t.x;
-    const int row = std::clamp(y, 0, fb.height - 1) * rows / fb.height;
-    int col = std::clamp(x, 0, fb.width - 1) * cols / fb.width;
-    if (row < 0 || row >= rows) continue;
-    for (char ch : t.text) {
-      if (col >= cols) break;
-      const std::size_t i =
-          static_cast<std::size_t>(row) * ucols + static_cast<std::size_t>(col);
-      glyph[i] = cp866::ToUnicode(static_cast<std::uint8_t>(ch));
-      colour[i] = t.colour & 15u;
-      ++col;
+    const int row = std::clamp(y, 0, fb_.height - 1) * rows_ / fb_.height;
+    int column = std::clamp(x, 0, fb_.width - 1) * columns_ / fb_.width;
+    if (row < 0 || row >= rows_) continue;
+    for (const char ch : t.text) {
+      if (column >= columns_) break;
+      const std::size_t at = cell(column++, row);
+      glyph_[at] = cp866::ToUnicode(static_cast<std::uint8_t>(ch));
+      colour_[at] = t.colour & 15u;
     }
   }
+}
 
+std::string CellPicture::encode(const SymbolOptions& options) const {
   std::string out;
-  out.reserve(cells * 4 + static_cast<std::size_t>(rows) * 16);
+  out.reserve(cells_ * 4 + static_cast<std::size_t>(rows_) * 16);
   // A known state first: no attributes, black background for every cell
   // written, so the picture looks the same on a light terminal.
   out += BlackBackground(options.depth);
   int current = -1;
-  for (int r = 0; r < rows; ++r) {
+  for (int r = 0; r < rows_; ++r) {
     vt::AppendCursorTo(out, 1, r + 1);
-    for (int c = 0; c < cols; ++c) {
-      const std::size_t i =
-          static_cast<std::size_t>(r) * ucols + static_cast<std::size_t>(c);
-      if (glyph[i] != U' ' && colour[i] != current) {
-        AppendColour(out, colour[i], options);
-        current = colour[i];
+    for (int c = 0; c < columns_; ++c) {
+      const std::size_t i = cell(c, r);
+      if (glyph_[i] != U' ' && colour_[i] != current) {
+        AppendColour(out, colour_[i], options);
+        current = colour_[i];
       }
-      utf8::Append(out, glyph[i]);
+      utf8::Append(out, glyph_[i]);
     }
   }
   out += vt::kAttributesOff;
   return out;
+}
+
+}  // namespace
+
+std::string EncodeSymbols(const Framebuffer& fb,
+                          const std::vector<SurfaceText>& texts,
+                          const SymbolOptions& options) {
+  CellPicture picture(fb, options);
+  picture.drawDots(texts);
+  picture.writeTexts(texts);
+  return picture.encode(options);
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+#include "console/ctrl_letter.h"
 #include "console/pc_keys.h"
 #include "console/utf8.h"
 
@@ -50,21 +51,12 @@ std::optional<KeyEvent> FunctionKey(std::string_view key) {
   return KeyEvent::noCharacter(static_cast<std::uint8_t>(pc_scan::kF1 + n - 1));
 }
 
-// The letter a Ctrl combination stands for: the layout's letter when it is
-// a Latin one, else the key's place on a US keyboard, so that Ctrl-C works
-// in a Cyrillic layout too.
-std::optional<std::uint8_t> CtrlLetter(std::string_view key,
-                                       std::string_view code) {
-  if (key.size() == 1) {
-    const char c = key[0];
-    if (c >= 'a' && c <= 'z') return static_cast<std::uint8_t>(c - 'a' + 1);
-    if (c >= 'A' && c <= 'Z') return static_cast<std::uint8_t>(c - 'A' + 1);
-  }
-  if (code.size() == 4 && code.substr(0, 3) == "Key" && code[3] >= 'A' &&
-      code[3] <= 'Z') {
-    return static_cast<std::uint8_t>(code[3] - 'A' + 1);
-  }
-  return std::nullopt;
+// The letter of a Ctrl combination, as KeyOfCtrlWith takes it: the
+// layout's, else the one at the key's place ("KeyC").
+char CtrlLetter(std::string_view key, std::string_view code) {
+  if (key.size() == 1 && KeyOfCtrlWith(key[0])) return key[0];
+  if (code.size() == 4 && code.substr(0, 3) == "Key") return code[3];
+  return 0;
 }
 
 }  // namespace
@@ -79,10 +71,8 @@ std::optional<KeyEvent> KeyOfBrowserKey(std::string_view key,
   }
   if (const auto f = FunctionKey(key)) return f;
   if (mods.ctrl && !AltGr(mods)) {
-    if (const auto letter = CtrlLetter(key, code)) {
-      if (*letter == pc_key::kCtrlC) return KeyEvent::breakKey();
-      return KeyEvent::character(*letter);
-    }
+    if (const auto ctrlKey = KeyOfCtrlWith(CtrlLetter(key, code)))
+      return ctrlKey;
   }
   return std::nullopt;
 }

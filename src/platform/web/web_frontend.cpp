@@ -9,6 +9,7 @@
 #include "console/cp866.h"
 #include "console/utf8.h"
 #include "guide/guide_line.h"
+#include "platform/common/cursor_blink.h"
 #include "platform/common/raster.h"
 #include "platform/common/screen_text.h"
 #include "platform/common/typed_text.h"
@@ -32,8 +33,6 @@ EM_ASYNC_JS(void, bandgap_page_wait, (int milliseconds),
             { await Module.bandgapPage.wait(milliseconds); });
 
 namespace {
-// Half a period of the cursor's blinking.
-constexpr double kBlinkMilliseconds = 250;
 // The text screen's pixel rows stand in the middle of the surface's.
 constexpr int kTextTop = (kSurfaceHeight - TextScreen::kRows * kCellHeight) / 2;
 }  // namespace
@@ -42,31 +41,22 @@ KeyEvent WebFrontend::readKey() {
   if (screen_.showCursor()) redraw();
   showRecord();
   bandgap_page_waiting();
-  double nextBlink = emscripten_get_now() + kBlinkMilliseconds;
+  CursorBlink blink(emscripten_get_now());
   while (keys_.empty()) {
-    const double now = emscripten_get_now();
-    bandgap_page_wait(
-        screen_.graphics()
-            ? -1
-            : static_cast<int>(nextBlink > now ? nextBlink - now + 1 : 0));
-    if (!screen_.graphics() && emscripten_get_now() >= nextBlink) {
+    bandgap_page_wait(screen_.graphics() ? -1
+                                         : blink.msLeft(emscripten_get_now()));
+    if (!screen_.graphics() && blink.due(emscripten_get_now())) {
       screen_.blink();
       redraw();
-      nextBlink += kBlinkMilliseconds;
-      if (nextBlink <= emscripten_get_now()) {
-        nextBlink = emscripten_get_now() + kBlinkMilliseconds;
-      }
     }
   }
-  const KeyEvent key = keys_.front();
-  keys_.pop_front();
-  return key;
+  return *keys_.take();
 }
 
 bool WebFrontend::breakPending() {
   // The page's handlers run only while the program waits, so whatever was
   // pressed is already queued.
-  return !keys_.empty() && keys_.front().kind == KeyEvent::Kind::Break;
+  return keys_.breakFirst();
 }
 
 void WebFrontend::presentText(const TextScreen& screen) {
@@ -128,9 +118,7 @@ void WebFrontend::endSession(int code) {
 
 void WebFrontend::queue(const KeyEvent& key) {
   if (ended_) return;
-  // Ctrl-Break empties the keyboard buffer: what was typed ahead is gone.
-  if (key.kind == KeyEvent::Kind::Break) keys_.clear();
-  keys_.push_back(key);
+  keys_.push(key);
 }
 
 bool WebFrontend::keyDown(const std::string& key, const std::string& code,

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <vector>
 
 #include "console/key_source.h"
+#include "console/keyboard_buffer.h"
 #include "console/text_presenter.h"
 #include "console/text_screen.h"
 #include "platform/common/pixel_screen.h"
@@ -91,7 +91,7 @@ class WebFrontend : public KeySource,
   void showRecord();
 
   const GuideWords& guide_;
-  std::deque<KeyEvent> keys_;
+  KeyboardBuffer keys_;
   bool ended_ = false;
   bool newSession_ = false;
   PixelScreen screen_;

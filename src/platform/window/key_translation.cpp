@@ -1,8 +1,9 @@
 #include "platform/window/key_translation.h"
 
+#include "console/ctrl_letter.h"
+
 namespace {
 using pc_key::kBackspace;
-using pc_key::kCtrlC;
 using pc_key::kEnter;
 using pc_key::kEsc;
 using pc_key::kTab;
@@ -61,17 +62,16 @@ std::optional<std::uint8_t> ScanOfCursorKey(SDL_Scancode code, bool numLock) {
   }
 }
 
-// The letter a Ctrl combination stands for: the layout's letter when it is
-// a Latin one, else the key's place on a US keyboard, so that Ctrl-C works
-// in a Cyrillic layout too.
-std::optional<std::uint8_t> CtrlLetter(const SDL_Keysym& key) {
+// The letter of a Ctrl combination, as KeyOfCtrlWith takes it: the
+// layout's, else the one at the key's place.
+char CtrlLetter(const SDL_Keysym& key) {
   if (key.sym >= SDLK_a && key.sym <= SDLK_z) {
-    return static_cast<std::uint8_t>(key.sym - SDLK_a + 1);
+    return static_cast<char>('a' + (key.sym - SDLK_a));
   }
   if (key.scancode >= SDL_SCANCODE_A && key.scancode <= SDL_SCANCODE_Z) {
-    return static_cast<std::uint8_t>(key.scancode - SDL_SCANCODE_A + 1);
+    return static_cast<char>('a' + (key.scancode - SDL_SCANCODE_A));
   }
-  return std::nullopt;
+  return 0;
 }
 }  // namespace
 
@@ -103,10 +103,7 @@ std::optional<KeyEvent> KeyOfKeyPress(const SDL_Keysym& key) {
   }
   // Ctrl with Alt is AltGr on some systems: its characters come as text.
   if ((key.mod & KMOD_CTRL) != 0 && (key.mod & KMOD_ALT) == 0) {
-    if (const auto letter = CtrlLetter(key)) {
-      if (*letter == kCtrlC) return KeyEvent::breakKey();
-      return KeyEvent::character(*letter);
-    }
+    if (const auto ctrlKey = KeyOfCtrlWith(CtrlLetter(key))) return ctrlKey;
   }
   return std::nullopt;
 }

@@ -1,7 +1,5 @@
 #include "platform/window/window_frontend.h"
 
-#include <algorithm>
-
 #include "platform/common/typed_text.h"
 #include "platform/window/key_translation.h"
 #include "platform/window/window_setup.h"
@@ -70,47 +68,30 @@ WindowFrontend::~WindowFrontend() {
 }
 
 KeyEvent WindowFrontend::readKey() {
-  const auto blink =
-      static_cast<Uint64>(std::max(1, options_.blinkMilliseconds));
   if (screen_.showCursor()) redraw();
-  Uint64 nextBlink = SDL_GetTicks64() + blink;
+  const auto now = [] { return static_cast<double>(SDL_GetTicks64()); };
+  CursorBlink blink(now(), options_.blinkMilliseconds);
   while (keys_.empty() && !closed_) {
     SDL_Event event;
-    int got = 0;
-    if (screen_.graphics()) {
-      got = SDL_WaitEvent(&event);
-    } else {
-      const Uint64 now = SDL_GetTicks64();
-      const int timeout =
-          nextBlink > now ? static_cast<int>(nextBlink - now) : 0;
-      got = SDL_WaitEventTimeout(&event, timeout);
-    }
+    const int got = screen_.graphics()
+                        ? SDL_WaitEvent(&event)
+                        : SDL_WaitEventTimeout(&event, blink.msLeft(now()));
     if (got != 0) handle(event);
     if (stale_) redraw();
-    if (!screen_.graphics() && SDL_GetTicks64() >= nextBlink) {
+    if (!screen_.graphics() && blink.due(now())) {
       screen_.blink();
       redraw();
-      nextBlink = std::max(nextBlink + blink, SDL_GetTicks64() + 1);
     }
   }
   if (closed_) return KeyEvent::breakKey();
-  const KeyEvent key = keys_.front();
-  keys_.pop_front();
-  return key;
+  return *keys_.take();
 }
 
 bool WindowFrontend::breakPending() {
   SDL_Event event;
   while (!closed_ && SDL_PollEvent(&event) != 0) handle(event);
   if (stale_) redraw();
-  return closed_ ||
-         (!keys_.empty() && keys_.front().kind == KeyEvent::Kind::Break);
-}
-
-void WindowFrontend::queueBreak() {
-  // Ctrl-Break empties the keyboard buffer: what was typed ahead is gone.
-  keys_.clear();
-  keys_.push_back(KeyEvent::breakKey());
+  return closed_ || keys_.breakFirst();
 }
 
 void WindowFrontend::handle(const SDL_Event& event) {
@@ -127,13 +108,7 @@ void WindowFrontend::handle(const SDL_Event& event) {
       const Uint16 mod = event.key.keysym.mod;
       dropTextOfCtrlKey_ =
           key.has_value() && (mod & KMOD_CTRL) != 0 && (mod & KMOD_ALT) == 0;
-      if (key) {
-        if (key->kind == KeyEvent::Kind::Break) {
-          queueBreak();
-        } else {
-          keys_.push_back(*key);
-        }
-      }
+      if (key) keys_.push(*key);
       break;
     }
     case SDL_TEXTINPUT:

@@ -3,13 +3,14 @@
 #include <SDL.h>
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <string>
 
 #include "console/key_source.h"
+#include "console/keyboard_buffer.h"
 #include "console/text_presenter.h"
 #include "console/text_screen.h"
+#include "platform/common/cursor_blink.h"
 #include "platform/common/pixel_screen.h"
 #include "platform/common/raster.h"
 #include "plot/surface_presenter.h"
@@ -44,7 +45,7 @@ class WindowFrontend : public KeySource,
     int width = 1280;
     int height = 960;
     // Half a period of the cursor's blinking.
-    int blinkMilliseconds = 250;
+    int blinkMilliseconds = kCursorBlinkMs;
     // Draw through an SDL renderer rather than the window's own surface.
     bool useRenderer = false;
     Uint32 extraWindowFlags = 0;
@@ -90,7 +91,6 @@ class WindowFrontend : public KeySource,
 
  private:
   void handle(const SDL_Event& event);
-  void queueBreak();
   void redraw();
   bool drawToWindowSurface(const IndexedImage& image);
   bool drawWithRenderer(const IndexedImage& image);
@@ -103,7 +103,7 @@ class WindowFrontend : public KeySource,
   int textureWidth_ = 0;
   int textureHeight_ = 0;
 
-  std::deque<KeyEvent> keys_;
+  KeyboardBuffer keys_;
   bool closed_ = false;
   // The next text input is the character of a Ctrl combination just read.
   bool dropTextOfCtrlKey_ = false;
