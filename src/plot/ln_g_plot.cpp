@@ -18,6 +18,14 @@ std::int32_t RoundHalfEven32(Extended v) {
   return static_cast<std::int32_t>(up ? down + 1 : down);
 }
 
+namespace {
+// The plot's scales: x = 1000000 * 1/T - 2780, y = 1000 - 100 * ln G.
+constexpr int kPixelsPerInvT = 1000000;
+constexpr int kInvTOffset = 2780;
+constexpr int kPixelsPerLnG = 100;
+constexpr int kLnGOrigin = 1000;
+}  // namespace
+
 PlotPixel PlotPosition(const PlotPoint& point) {
   // Formed in 32 bits (wrapping, as the integer arithmetic of the screen
   // coordinates does), then cut to the 16 bits a pixel coordinate has.
@@ -25,16 +33,26 @@ PlotPixel PlotPosition(const PlotPoint& point) {
     return static_cast<int>(
         static_cast<std::int16_t>(static_cast<std::uint16_t>(v & 0xFFFF)));
   };
-  const std::int64_t x = RoundHalfEven32(point.invT * 1000000 - 2780);
-  const std::int64_t y = 1000 - std::int64_t{RoundHalfEven32(100 * point.lnG)};
+  const std::int64_t x =
+      RoundHalfEven32(point.invT * kPixelsPerInvT - kInvTOffset);
+  const std::int64_t y =
+      kLnGOrigin - std::int64_t{RoundHalfEven32(kPixelsPerLnG * point.lnG)};
   return {low16(x), low16(y)};
 }
 
+double PlotInvTAt(int x) {
+  return static_cast<double>(x + kInvTOffset) / kPixelsPerInvT;
+}
+
+double PlotLnGAt(int y) {
+  return static_cast<double>(kLnGOrigin - y) / kPixelsPerLnG;
+}
+
 void ShowLnGPlot(GraphSurface& surface, TextConsole& console,
-                 const std::vector<PlotPoint>& points,
+                 const PlotWords& words, const std::vector<PlotPoint>& points,
                  const std::function<void()>& shown) {
   if (surface.open() != 0) {
-    console.writeLine(cp866::Encode("Error in graphdetecting"));
+    console.writeLine(cp866::FromUtf8(words.cannotOpen));
     // On: the first drawing below meets the closed surface and ends the
     // program with the not-open message, as the failure path requires.
   }
@@ -49,8 +67,8 @@ void ShowLnGPlot(GraphSurface& surface, TextConsole& console,
   surface.line(50, 10, 47, 30);
   surface.line(50, 10, 53, 30);
   surface.setTextStyle();
-  surface.textAt(60, 20, cp866::Encode("LNG"));
-  surface.textAt(maxX - 40, maxY - 220, cp866::Encode("1/T"));
+  surface.textAt(60, 20, cp866::FromUtf8(words.lnGAxis));
+  surface.textAt(maxX - 40, maxY - 220, cp866::FromUtf8(words.invTAxis));
 
   // The scale. y ticks stand where y = 1000 - 100 ln G puts their values
   // (at MaxY = 479). The x ticks stand where the data's own mapping
@@ -94,9 +112,7 @@ void ShowLnGPlot(GraphSurface& surface, TextConsole& console,
   }
 
   surface.setColour(12);
-  surface.textAt(
-      100, 400,
-      cp866::Encode("для расчета ширины запрещенной зоны нажмите Esc"));
+  surface.textAt(100, 400, cp866::FromUtf8(words.toEvaluation));
 
   if (shown) shown();
   console.readKeysUntilEsc();

@@ -7,6 +7,7 @@
 #include "console/text_console.h"
 #include "number/extended.h"
 #include "plot/graph_surface.h"
+#include "words/plot_words.h"
 
 // One reading as the plot draws it: 1/T and ln G, loaded exactly from their
 // stored values.
@@ -30,10 +31,15 @@ std::int32_t RoundHalfEven32(Extended v);
 // y = 1000 - R(100 * ln G), each as its low 16 bits.
 PlotPixel PlotPosition(const PlotPoint& point);
 
+// The values a pixel of the plot stands for, those at its centre, where
+// PlotPosition puts them: 1/T in 1/K for column x, ln G for row y.
+double PlotInvTAt(int x);
+double PlotLnGAt(int y);
+
 // The plot phase: opens the surface, draws the axes, the scale and the
 // broken line through `points` (from the last to the first), calls `shown`
 // with the picture complete, waits for Esc and closes the surface. A
 // surface that cannot be opened ends the program with exit code 1.
 void ShowLnGPlot(GraphSurface& surface, TextConsole& console,
-                 const std::vector<PlotPoint>& points,
+                 const PlotWords& words, const std::vector<PlotPoint>& points,
                  const std::function<void()>& shown = {});

@@ -143,12 +143,30 @@ void LabRecord::file(AddLines addLines) {
   if (number_.empty()) return;  // values before any run: nothing to file
   guarded(files_[csvFile_], [&] {
     addLines();
+    // The first version claims the run's number: never put off.
+    if (held_ && claimed_) {
+      waiting_ = true;
+      return;
+    }
     publishCsv();
   });
+  if (!waiting_) publishReport();
+}
+
+void LabRecord::release() {
+  held_ = false;
+  publishWaiting();
+}
+
+void LabRecord::publishWaiting() {
+  if (!waiting_) return;
+  waiting_ = false;
+  guarded(files_[csvFile_], [&] { publishCsv(); });
   publishReport();
 }
 
 void LabRecord::runStarted(RealValue current) {
+  publishWaiting();  // the run before's
   // A number so long that the next one's names could not be made (a name
   // planted to stop the record) is passed over: the runs go on from the
   // highest number that can be followed.
@@ -327,6 +345,7 @@ void LabRecord::publish(Document& document, const std::string& bytes) {
 
 void LabRecord::plotShown(const Framebuffer& pixels) {
   if (number_.empty()) return;
+  publishWaiting();
   files_.push_back({fileName("png"), 1, 0, 0});
   FileState& file = files_.back();
   guarded(file, [&] {

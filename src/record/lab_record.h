@@ -48,6 +48,14 @@ class LabRecord final : public RunRecorder {
   // Every file of every run so far, in order.
   const std::vector<FileState>& files() const { return files_; }
 
+  // While held, a new version of the run's files that would replace the
+  // one before waits; release() writes the latest. So a writer that has
+  // fallen behind the run writes only the last of the versions it has in
+  // hand. What starts a file (a run, the picture) writes what waits first,
+  // so that the files still come in the run's order.
+  void hold() { held_ = true; }
+  void release();
+
   // The CSV's first line.
   static constexpr std::string_view kHeader = "section,n,quantity,value,unit\n";
 
@@ -59,6 +67,8 @@ class LabRecord final : public RunRecorder {
   void addLine(std::string_view section, int n, std::string_view quantity,
                std::string_view value, std::string_view unit);
   void publishCsv();
+  // Writes the versions that wait (see hold()).
+  void publishWaiting();
   // The report's files of the run in hand, as the sheet now stands.
   void publishReport();
   std::string fileName(std::string_view extension) const;
@@ -81,6 +91,8 @@ class LabRecord final : public RunRecorder {
   std::vector<Document> documents_;
   std::string number_;    // of the run in hand, in digits; none before
   bool claimed_ = false;  // its CSV name is ours
+  bool held_ = false;
+  bool waiting_ = false;  // a version of the run's files waits for release()
   std::string csv_;
   int lines_ = 0;
   std::vector<FileState> files_;  // of all runs, in order

@@ -73,7 +73,8 @@ struct Axis {
 };
 
 // The axis over `values`: the smallest step of 1, 2 or 5 times a power of
-// ten that ticks the range at most kMostTicks times, the ends on ticks.
+// ten that ticks the range at most kMostTicks times, the ends on ticks
+// beyond the values.
 Axis AxisOver(const std::vector<std::int64_t>& values, Centi from, Centi to) {
   const auto [low, high] = std::minmax_element(values.begin(), values.end());
   Axis axis;
@@ -97,6 +98,11 @@ Axis AxisOver(const std::vector<std::int64_t>& values, Centi from, Centi to) {
   axis.lo = floorTo(*low);
   axis.hi = floorTo(*high);
   if (axis.hi < *high || axis.hi == axis.lo) axis.hi += axis.step;
+  // A point on the frame is hard to see: a step more where one lies within
+  // a tenth of a step of an end.
+  const std::int64_t near = axis.step / 10;
+  if (*low - axis.lo < near) axis.lo -= axis.step;
+  if (axis.hi - *high < near) axis.hi += axis.step;
   return axis;
 }
 

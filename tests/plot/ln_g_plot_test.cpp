@@ -75,6 +75,20 @@ TEST(PlotPosition, TypicalReadingsAndTheLow16BitsOfFarOnes) {
   EXPECT_EQ(huge.y, 1000);
 }
 
+TEST(PlotPosition, EachPixelsValuesAreDrawnOnThatPixel) {
+  // The values read off a pixel at each edge of the plot and between.
+  for (const int x : {0, 1, 100, 320, 639}) {
+    for (const int y : {0, 1, 240, 479}) {
+      const PlotPixel p = PlotPosition({static_cast<Extended>(PlotInvTAt(x)),
+                                        static_cast<Extended>(PlotLnGAt(y))});
+      EXPECT_EQ(p.x, x);
+      EXPECT_EQ(p.y, y);
+    }
+  }
+  EXPECT_DOUBLE_EQ(PlotInvTAt(100), 0.00288);
+  EXPECT_DOUBLE_EQ(PlotLnGAt(479 - 245), 7.66);
+}
+
 TEST(LnGPlot, DrawsTheTypicalRoadFromTheLastReadingToTheFirst) {
   PlotRig rig;
   const Framebuffer& fb = rig.plot(TypicalRoad());
@@ -214,7 +228,7 @@ TEST(LnGPlot, OtherKeysChangeNothingAndEscClosesToAnEmptyTextScreen) {
   PlotRig rig;
   rig.console.writeLine("table");
   rig.keys.key('a').noCharKey(59).key(13).key(27);
-  ShowLnGPlot(rig.surface, rig.console, TypicalRoad());
+  ShowLnGPlot(rig.surface, rig.console, rig.words.plot, TypicalRoad());
   EXPECT_TRUE(rig.keys.allUsed());
   // Shown before each of the four blocking reads (the function key's scan
   // code is handed out without a read of its own), the same picture.

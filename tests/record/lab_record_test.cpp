@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <regex>
 #include <sstream>
@@ -339,6 +340,51 @@ TEST(LabRecord, TwoProgramsOnOneFolderKeepTheirOwnFiles) {
     EXPECT_EQ(LossReport(a, "bandgap"), "");
     EXPECT_EQ(LossReport(b, "bandgap"), "");
   }
+}
+
+// Every write a record makes, in order, into memory.
+class LoggingSink final : public RecordSink {
+ public:
+  std::vector<std::string> names() override { return files.names(); }
+  Outcome write(const std::string& name, std::string_view bytes, bool replace,
+                int& error) override {
+    log.push_back(name);
+    return files.write(name, bytes, replace, error);
+  }
+  // The names in the order they were first written.
+  std::vector<std::string> firstWritten() const {
+    std::vector<std::string> out;
+    for (const std::string& name : log) {
+      if (std::find(out.begin(), out.end(), name) == out.end())
+        out.push_back(name);
+    }
+    return out;
+  }
+
+  MemorySink files;
+  std::vector<std::string> log;
+};
+
+TEST(LabRecord, HeldItWritesOnlyTheLatestVersionsInTheRunsOrder) {
+  // As a writer that has fallen behind a whole run holds it: the same
+  // files, started in the same order, with fewer writes.
+  const RunPlan plan{"5", 12, "2.7\r1.2\r11.6\r",
+                     "9.6\r0.0029\rY7.8\r0.0033\rY"};
+  LoggingSink plain;
+  LoggingSink held;
+  for (LoggingSink* sink : {&plain, &held}) {
+    LabRecord record(*sink);
+    Dialogue d;
+    Seen seen;
+    Script(d, plan, seen);
+    if (sink == &held) record.hold();
+    ASSERT_EQ(RunProgram(d, d, d, record), 0);
+    record.release();
+    EXPECT_EQ(LossReport(record, "bandgap"), "");
+  }
+  EXPECT_EQ(held.files.files(), plain.files.files());
+  EXPECT_EQ(held.firstWritten(), plain.firstWritten());
+  EXPECT_LT(held.log.size(), plain.log.size() / 2);
 }
 
 // A disk that fills up: the first `room` writes succeed, later ones fail

@@ -429,7 +429,12 @@ TEST(RecordFolder, KeysTypedWhileTheFolderIsSlowActAsTyped) {
   }
   EXPECT_TRUE(p.waitFor("Введите значение \"b\"", at)) << p.output().substr(at);
   EXPECT_EQ(CtrlC(p), 255);
-  // Written all the same, before the program ended.
+  // Written all the same, before the program ended, which said why it
+  // waited.
+  EXPECT_NE(p.output().find("bandgap: still writing the record to its folder, "
+                            "please wait..."),
+            std::string::npos)
+      << p.output();
   EXPECT_EQ(ReadFile(f.path() + "/run-001.csv"),
             kRunOneStart +
                 "reading,1,t,25.00,°C\nreading,1,U,8.41,V\n"

@@ -1,5 +1,6 @@
 #include "platform/desktop/program_start.h"
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,11 @@
 #include "platform/desktop/user_message.h"
 #include "record/lab_record.h"
 
+namespace {
+// How long the end waits for the record before it says so.
+constexpr std::chrono::milliseconds kQuietWait(500);
+}  // namespace
+
 ProgramStart::ProgramStart(std::string_view program, int argc,
                            const char* const* argv)
     : program_(program) {
@@ -25,7 +31,9 @@ ProgramStart::ProgramStart(std::string_view program, int argc,
       std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
   std::vector<std::string_view> arguments;
   for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
-  CommandLine line = ParseCommandLine(arguments, program, russian);
+  CommandLine line = WithLanguageFromEnvironment(
+      ParseCommandLine(arguments, program, russian),
+      std::getenv("BANDGAP_LANG"), program, russian);
   switch (line.action) {
     case CommandLine::Action::Help:
       std::fputs(HelpText(program, russian).c_str(), stdout);
@@ -42,6 +50,7 @@ ProgramStart::ProgramStart(std::string_view program, int argc,
     case CommandLine::Action::Run:
       break;
   }
+  language_ = line.language.value_or(kDefaultLanguage);
   guide_ = GuideWanted(line, std::getenv("BANDGAP_GUIDE"));
   recordFolder_ = line.recordFolder;
   if (recordFolder_.empty()) {
@@ -70,14 +79,21 @@ bool ProgramStart::openRecord(const Words& words) {
 
 ProgramStart::~ProgramStart() = default;
 
+const Words& ProgramStart::words() const { return WordsFor(language_); }
+
 RunRecorder& ProgramStart::recorder() {
   if (writer_) return *writer_;
   return NoRecord();
 }
 
 void ProgramStart::reportRecord() {
-  // The record is read only once it has written all it was given.
-  if (writer_) writer_->finish();
+  // The record is read only once it has written all it was given; a slow
+  // folder's wait is said, so that the end does not look hung.
+  if (writer_ && !writer_->finish(kQuietWait)) {
+    TellUser(program_, "дописываю результаты в папку, подождите...",
+             "still writing the record to its folder, please wait...");
+    writer_->finish();
+  }
   // The folder as the student can find it again from anywhere.
   std::error_code ignored;
   const std::filesystem::path folder =

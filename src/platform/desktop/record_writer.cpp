@@ -35,7 +35,7 @@ void FinishThenEnd(int signo) {
 
 }  // namespace
 
-RecordWriter::RecordWriter(RunRecorder& record) : record_(record) {
+RecordWriter::RecordWriter(LabRecord& record) : record_(record) {
   // Where a frontend takes the ending signals itself (the terminal's), it
   // replaces these handlers and finishes the record on its way out; where
   // it leaves them to end the program, they wait for the record first. A
@@ -87,21 +87,36 @@ void RecordWriter::finish() {
   changed_.wait(lock, [this] { return calls_.empty() && !busy_; });
 }
 
+bool RecordWriter::finish(std::chrono::milliseconds within) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  return changed_.wait_for(lock, within,
+                           [this] { return calls_.empty() && !busy_; });
+}
+
 void RecordWriter::work() {
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
     changed_.wait(lock, [this] { return !calls_.empty() || stopping_; });
     if (calls_.empty()) return;  // stopping, with nothing left to make
-    Call call = std::move(calls_.front());
-    calls_.pop_front();
+    std::deque<Call> batch;
+    batch.swap(calls_);
     busy_ = true;
     lock.unlock();
+    // The record keeps its own failures; nothing may end the thread but
+    // the end.
+    record_.hold();
+    for (const Call& call : batch) {
+      try {
+        call(record_);
+      } catch (...) {
+      }
+    }
     try {
-      call(record_);
-    } catch (...) {  // the record keeps its own failures; nothing may end
-    }                // the thread but the end
+      record_.release();
+    } catch (...) {
+    }
+    unfinished -= batch.size();
     lock.lock();
-    --unfinished;
     busy_ = false;
     changed_.notify_all();
   }

@@ -8,6 +8,8 @@
 
 #include "control/program.h"
 #include "platform/web/web_frontend.h"
+#include "plot/framebuffer.h"
+#include "plot/ln_g_plot.h"
 #include "record/lab_record.h"
 #include "record/zip_archive.h"
 
@@ -77,6 +79,12 @@ EMSCRIPTEN_KEEPALIVE const std::int32_t* bandgap_paint(int canvas, int width,
                  Frontend().painter(which).pixels()))};
   return painted.data();
 }
+// What the page knows of the program: the surface's size, and the values
+// a pixel of the plot stands for (the plot's copy reads them off).
+EMSCRIPTEN_KEEPALIVE int bandgap_surface_width() { return kSurfaceWidth; }
+EMSCRIPTEN_KEEPALIVE int bandgap_surface_height() { return kSurfaceHeight; }
+EMSCRIPTEN_KEEPALIVE double bandgap_plot_inv_t(int x) { return PlotInvTAt(x); }
+EMSCRIPTEN_KEEPALIVE double bandgap_plot_ln_g(int y) { return PlotLnGAt(y); }
 // What the page tells assistive technology about the plot: the texts on it.
 EMSCRIPTEN_KEEPALIVE const char* bandgap_surface_texts() {
   return Frontend().surfaceTexts().c_str();

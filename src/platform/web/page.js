@@ -25,6 +25,18 @@
   let recordWrites = 0;
   let savedWrites = 0;
 
+  // The program's module is inlined in the page as base64: it is decoded
+  // at once and compiled, rather than fetched as a data: address, which
+  // takes a round through the browser's network stack first.
+  if (typeof getBinary === 'function') {
+    Module['instantiateWasm'] = function (imports, receive) {
+      WebAssembly.instantiate(getBinary(wasmBinaryFile), imports).then(function (result) {
+        receive(result.instance, result.module);
+      });
+      return {};
+    };
+  }
+
   // The canvas's size and place in the screen's room, one canvas pixel per
   // device pixel: see sharp_scale.js.
   function layoutScreen() {
@@ -127,6 +139,15 @@
       bandgapEvents.emit('waiting');
     },
     started: function () {
+      // The canvas is fitted once the program is there (the fit takes the
+      // picture's size from it), and the keys go to it: the page's layout
+      // is then worked out once, while the module was compiled.
+      if (shown === null) {
+        layoutScreen();
+        if (!matchMedia('(hover: none) and (pointer: coarse)').matches) {
+          typing.focus({ preventScroll: true });
+        }
+      }
       giveStudentName();
       exitCode = null;
       ending.hidden = true;
@@ -346,13 +367,10 @@
 
   // A change of the room: the canvas is fitted and painted again.
   bandgapWatchRoom(screen, function () {
+    if (shown === null) return;  // the program is not there yet
     layoutScreen();
-    if (Module['calledRun']) paintScreen(true);
+    paintScreen(true);
   });
-  layoutScreen();
-  if (!matchMedia('(hover: none) and (pointer: coarse)').matches) {
-    typing.focus({ preventScroll: true });
-  }
 
   Object.defineProperty(window, 'bandgapTest', {
     value: Object.freeze({

@@ -7,14 +7,12 @@
 (function () {
   const figure = document.getElementById('plot-copy');
   if (!figure) return;
-  const PC_WIDTH = 640;
-  const PC_HEIGHT = 480;
   // The points a student reads off the plot.
   const kPinsKept = 2;
 
   figure.innerHTML =
     '<div class="plot-copy-box">' +
-    '<canvas role="img" width="640" height="480" aria-label="Копия графика ln G ' +
+    '<canvas role="img" aria-label="Копия графика ln G ' +
     'от 1/T: наведите указатель или коснитесь, чтобы прочитать координаты точки"></canvas>' +
     '<div class="plot-cross plot-cross-x" hidden></div>' +
     '<div class="plot-cross plot-cross-y" hidden></div></div>' +
@@ -49,11 +47,13 @@
   const actions = document.getElementById('actions');
   if (actions) actions.appendChild(toggle);
 
-  // The plot's mapping (src/plot/ln_g_plot.cpp) puts a point at
-  // x = round(1000000 / T - 2780), y = 1000 - round(100 ln G): a PC pixel
-  // stands for the values at its centre, to the step one pixel carries.
+  // The values a PC pixel stands for, as the program's plot maps them,
+  // written to the step one pixel carries.
+  const decimals = (at) => Math.round(-Math.log10(Math.abs(at(1) - at(0))));
   function valuesAt(x, y) {
-    return { invT: ((x + 2780) / 1000000).toFixed(6), lnG: ((1000 - y) / 100).toFixed(2) };
+    const invT = Module['_bandgap_plot_inv_t'];
+    const lnG = Module['_bandgap_plot_ln_g'];
+    return { invT: invT(x).toFixed(decimals(invT)), lnG: lnG(y).toFixed(decimals(lnG)) };
   }
   function describe(v) { return '1/T = ' + v.invT + ' 1/K, ln G = ' + v.lnG; }
 
@@ -73,17 +73,21 @@
   }
   bandgapWatchRoom(box, layout);
 
+  // The program's picture's size.
+  const pcWidth = () => Module['_bandgap_surface_width']();
+  const pcHeight = () => Module['_bandgap_surface_height']();
+
   // The PC pixel under a pointer event, or null off the picture.
   function pixelOf(e) {
     const r = image.getBoundingClientRect();
-    const x = Math.floor((e.clientX - r.left) * PC_WIDTH / r.width);
-    const y = Math.floor((e.clientY - r.top) * PC_HEIGHT / r.height);
-    return x >= 0 && x < PC_WIDTH && y >= 0 && y < PC_HEIGHT ? { x: x, y: y } : null;
+    const x = Math.floor((e.clientX - r.left) * pcWidth() / r.width);
+    const y = Math.floor((e.clientY - r.top) * pcHeight() / r.height);
+    return x >= 0 && x < pcWidth() && y >= 0 && y < pcHeight() ? { x: x, y: y } : null;
   }
   // Where a PC pixel's centre lies in the box, in CSS px.
   function placeOf(p) {
-    return { left: fit.left + (p.x + 0.5) * fit.width / PC_WIDTH,
-      top: fit.top + (p.y + 0.5) * fit.height / PC_HEIGHT };
+    return { left: fit.left + (p.x + 0.5) * fit.width / pcWidth(),
+      top: fit.top + (p.y + 0.5) * fit.height / pcHeight() };
   }
 
   function point(e) {

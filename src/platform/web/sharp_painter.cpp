@@ -127,20 +127,32 @@ PixelRect SharpPainter::paint(const Framebuffer& picture, PixelRect changed) {
   if (out.empty()) return {};
 
   const auto count = static_cast<std::size_t>(out.right - out.left);
-  int previousFirst = -1;  // the PC row of the last device row inside one
+  const auto width = static_cast<std::size_t>(picture.width);
+  const auto line = [&](int pcRow) {
+    return picture.pixels.data() + static_cast<std::size_t>(pcRow) * width;
+  };
+  // The PC row that the device row above shows alone, if it does: a row
+  // of the same colours is copied (most rows of a screen are alike).
+  const std::uint8_t* above = nullptr;
   for (int y = out.top; y < out.bottom; ++y) {
     const Span& r = rows_[static_cast<std::size_t>(y)];
     std::uint32_t* row = pixels_.data() + static_cast<std::size_t>(y) *
                                               static_cast<std::size_t>(width_);
-    if (r.share == 1 && r.first == previousFirst) {
-      // Another device row inside the same PC row: the same colours.
-      std::memcpy(row + out.left, row - width_ + out.left,
-                  count * sizeof(std::uint32_t));
+    const std::uint8_t* first = line(r.first);
+    const bool blended =
+        r.share < 1 && std::memcmp(first, line(r.second), width) != 0;
+    if (!blended) {
+      if (above != nullptr && std::memcmp(above, first, width) == 0) {
+        std::memcpy(row + out.left, row - width_ + out.left,
+                    count * sizeof(std::uint32_t));
+      } else {
+        across(picture, r.first, out.left, out.right, row);
+      }
+      above = first;
       continue;
     }
+    above = nullptr;
     across(picture, r.first, out.left, out.right, row);
-    previousFirst = r.share == 1 ? r.first : -1;
-    if (r.share == 1) continue;
     across(picture, r.second, out.left, out.right, below_.data());
     for (int x = out.left; x < out.right; ++x) {
       const std::uint32_t below = below_[static_cast<std::size_t>(x)];

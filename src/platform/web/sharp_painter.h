@@ -24,8 +24,9 @@ struct PixelRect {
 // that many; between whole numbers each PC pixel covers the same
 // fractional span and a device pixel on the border of two takes their
 // colours by the share it covers, so that only the edges are blended. What
-// each device row and column covers is worked out once per size, and a row
-// of device pixels once per PC row, so that a size between whole numbers
+// each device row and column covers is worked out once per size; a device
+// row is worked out from its PC rows only where those differ from the row
+// above's, and copied otherwise, so that a size between whole numbers
 // costs about as much per device pixel as a whole one.
 class SharpPainter {
  public:

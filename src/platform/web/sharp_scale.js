@@ -1,7 +1,7 @@
-// How a 640 x 480 picture fills a box sharply at any density (page.js's
-// screen and plot_reader.js's copy of the plot share it); the program
-// paints it so (src/platform/web/sharp_painter.h). Where a whole
-// number of device pixels per PC pixel fills the box, each PC pixel
+// How the program's picture (640 x 480) fills a box sharply at any
+// density (page.js's screen and plot_reader.js's copy of the plot share
+// it; the program paints it so, src/platform/web/sharp_painter.h). Where a
+// whole number of device pixels per PC pixel fills the box, each PC pixel
 // becomes that many device pixels. Where the fit lies between whole
 // factors, each PC pixel covers the same fractional span of device pixels
 // and a device pixel on the border of two takes their colours by the share
@@ -12,8 +12,6 @@
 // once it shrinks by more than a little, and a nearest-neighbour shrink
 // drops rows and columns.
 var bandgapSharpFit = (function () {
-  const PC_WIDTH = 640;
-  const PC_HEIGHT = 480;
   // A whole factor that reaches this share of the fit still counts as
   // filling the box: the exact picture is worth those few pixels.
   const kWholeFills = 0.97;
@@ -40,6 +38,9 @@ var bandgapSharpFit = (function () {
   // at or above it, the picture's size in device pixels, and its CSS size
   // and place in the box, on whole device pixels of the page.
   return function (box, ratio, alignY) {
+    // The picture's size, as the program has it.
+    const PC_WIDTH = Module['_bandgap_surface_width']();
+    const PC_HEIGHT = Module['_bandgap_surface_height']();
     const step = exactStep(ratio);
     const down = function (v) { return Math.floor(v / step + 1e-6) * step; };
     const up = function (v) { return Math.ceil(v / step - 1e-6) * step; };

@@ -32,16 +32,11 @@ EM_JS(void, bandgap_page_state,
 EM_ASYNC_JS(void, bandgap_page_wait, (int milliseconds),
             { await Module.bandgapPage.wait(milliseconds); });
 
-<<<<<<< HEAD
-=======
 namespace {
-// Half a period of the cursor's blinking.
-constexpr double kBlinkMilliseconds = 250;
 // The text screen's pixel rows stand in the middle of the surface's.
 constexpr int kTextTop = (kSurfaceHeight - TextScreen::kRows * kCellHeight) / 2;
 }  // namespace
 
->>>>>>> main
 KeyEvent WebFrontend::readKey() {
   if (screen_.showCursor()) redraw();
   showRecord();
