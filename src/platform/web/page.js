@@ -1,8 +1,12 @@
 // The page around the program: the canvas, the key and touch events, the
 // end of a session, the download of the lab record and a read-only hook
-// for tests. The program calls
-// Module.bandgapPage; the handlers call the program's exported entries;
-// what happens goes to the page's other parts as bandgapEvents.
+// for tests. The program calls Module.bandgapPage; the handlers call the
+// program's exported entries; what happens goes to the page's other parts
+// as bandgapEvents. In order: the module's start; the canvas and its
+// frames; the calls into the program; the program's calls (bandgapPage);
+// the end of a session and faults; keys, typing and the touch row; the
+// record's download and the page to hand in; the room's changes; the test
+// hook.
 (function () {
   const canvas = document.getElementById('canvas');
   const screen = document.getElementById('screen');
@@ -26,11 +30,15 @@
   let savedWrites = 0;
 
   // The program's module is inlined in the page as base64: it is decoded
-  // at once and compiled, rather than fetched as a data: address, which
-  // takes a round through the browser's network stack first.
+  // at once (by the browser where it can) and compiled, rather than
+  // fetched as a data: address, which takes a round through the browser's
+  // network stack first.
   if (typeof getBinary === 'function') {
     Module['instantiateWasm'] = function (imports, receive) {
-      WebAssembly.instantiate(getBinary(wasmBinaryFile), imports).then(function (result) {
+      const bytes = Uint8Array.fromBase64
+        ? Uint8Array.fromBase64(wasmBinaryFile.slice(wasmBinaryFile.indexOf(',') + 1))
+        : getBinary(wasmBinaryFile);
+      WebAssembly.instantiate(bytes, imports).then(function (result) {
         receive(result.instance, result.module);
       });
       return {};

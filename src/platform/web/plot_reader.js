@@ -3,7 +3,9 @@
 // screen, with the values under the pointer as the plot's own scales give
 // them and the points pinned by a tap or click as text. It is the page's
 // element only: nothing of it reaches the program, whose screens stay as
-// they are; the student types the values.
+// they are; the student types the values. In order: the copy's elements and
+// its button; the values at a pixel; its fit and painting; the pointer, the
+// crosshair and the pins; keeping and letting go, on the page's events.
 (function () {
   const figure = document.getElementById('plot-copy');
   if (!figure) return;
