@@ -9,8 +9,11 @@
 #include "plot/ln_g_plot.h"
 #include "support/scripted_keys.h"
 #include "support/typical_road.h"
+#include "words/words.h"
 
 namespace {
+
+const Words& kWords = WordsFor(kDefaultLanguage);
 
 // Nothing shown: the figures are the drawing's own work.
 class NoText : public TextPresenter {
@@ -34,11 +37,11 @@ void BM_DrawPlot(benchmark::State& state) {
   NoText text;
   NoDisplay display;
   TextConsole console(keys, text);
-  GraphSurface surface(console, display);
+  GraphSurface surface(console, display, kWords.plot.notOpen);
   const auto points = TypicalRoad();
   for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores)
     keys.rewind();
-    ShowLnGPlot(surface, console, points);
+    ShowLnGPlot(surface, console, kWords.plot, points);
     benchmark::DoNotOptimize(surface.pixels().pixels.data());
   }
 }
@@ -51,7 +54,7 @@ void BM_ClippedLine(benchmark::State& state) {
   NoText text;
   NoDisplay display;
   TextConsole console(keys, text);
-  GraphSurface surface(console, display);
+  GraphSurface surface(console, display, kWords.plot.notOpen);
   surface.open();
   for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores)
     surface.line(-2000000000, -1000000000, 2000000000, 1000000000);

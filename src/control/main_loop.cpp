@@ -46,11 +46,12 @@ RealValue EnterCurrent(RunIo& io) {
     } else {
       io.state.refuse(ExerciseState::Refusal::NotMeasurable);
     }
-    c.blankRun(2, 2, 54);
-    c.blankRun(1, 3, 55);
-    c.moveTo(2, 2);
+    c.blankRun(prompt.column, prompt.row, 54);
+    c.blankRun(1, prompt.row + 1, 55);
+    c.moveTo(prompt.column, prompt.row);
     c.setColour(4);
-    ShowEntryErrorMessage(c, 2, 2, 3);
+    ShowEntryErrorMessage(c, io.words.entryError, prompt.column, prompt.row,
+                          prompt.row + 1);
   }
 }
 

@@ -13,7 +13,7 @@ int RunProgram(KeySource& keys, TextPresenter& text, SurfacePresenter& graphics,
     StateKeeper keeper(keys, state);
     TextConsole console(keeper, text);
     NumberEntry entry(console);
-    GraphSurface surface(console, graphics);
+    GraphSurface surface(console, graphics, words.plot.notOpen);
     RunIo io{console, entry, surface, recorder, words, keeper};
     MainLoop(io);
   } catch (const ProgramExit& exit) {

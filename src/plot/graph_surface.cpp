@@ -9,8 +9,11 @@
 #include "plot/font8x8.h"
 
 GraphSurface::GraphSurface(TextConsole& console, SurfacePresenter& presenter,
-                           int width, int height)
-    : console_(console), presenter_(presenter), pixels_(width, height) {}
+                           Text notOpen, int width, int height)
+    : console_(console),
+      presenter_(presenter),
+      notOpen_(cp866::FromUtf8(notOpen)),
+      pixels_(width, height) {}
 
 GraphSurface::~GraphSurface() {
   // Only reached open when something other than ProgramExit unwinds through
@@ -63,8 +66,7 @@ void GraphSurface::surrenderDisplay() {
 
 void GraphSurface::requireOpen() {
   if (open_) return;
-  console_.writeLine(
-      cp866::Encode("BGI Error: Graphics not initialized (use InitGraph)"));
+  console_.writeLine(notOpen_);
   // The program ends here: the failure lines must reach the display, as
   // the console's own break message does, before the frontend exits.
   console_.present();

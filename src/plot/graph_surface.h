@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -8,13 +9,14 @@
 #include "console/text_presenter.h"
 #include "plot/framebuffer.h"
 #include "plot/surface_presenter.h"
+#include "words/text.h"
 
 // The 16-colour graphics surface with lines, a current point and the 8 x 8
-// bitmap font. Drawing on a surface that is not open writes the not-open
-// message on the text screen and ends the program with exit code 1.
+// bitmap font. Drawing on a surface that is not open writes `notOpen` on
+// the text screen and ends the program with exit code 1.
 class GraphSurface : public DisplayOwner {
  public:
-  GraphSurface(TextConsole& console, SurfacePresenter& presenter,
+  GraphSurface(TextConsole& console, SurfacePresenter& presenter, Text notOpen,
                int width = kSurfaceWidth, int height = kSurfaceHeight);
   ~GraphSurface() override;
 
@@ -52,6 +54,7 @@ class GraphSurface : public DisplayOwner {
 
   TextConsole& console_;
   SurfacePresenter& presenter_;
+  std::string notOpen_;  // code page 866
   Framebuffer pixels_;
   std::vector<SurfaceText> texts_;
   bool open_ = false;

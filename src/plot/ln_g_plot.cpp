@@ -49,10 +49,10 @@ double PlotLnGAt(int y) {
 }
 
 void ShowLnGPlot(GraphSurface& surface, TextConsole& console,
-                 const std::vector<PlotPoint>& points,
+                 const PlotWords& words, const std::vector<PlotPoint>& points,
                  const std::function<void()>& shown) {
   if (surface.open() != 0) {
-    console.writeLine(cp866::Encode("Error in graphdetecting"));
+    console.writeLine(cp866::FromUtf8(words.cannotOpen));
     // On: the first drawing below meets the closed surface and ends the
     // program with the not-open message, as the failure path requires.
   }
@@ -67,8 +67,8 @@ void ShowLnGPlot(GraphSurface& surface, TextConsole& console,
   surface.line(50, 10, 47, 30);
   surface.line(50, 10, 53, 30);
   surface.setTextStyle();
-  surface.textAt(60, 20, cp866::Encode("LNG"));
-  surface.textAt(maxX - 40, maxY - 220, cp866::Encode("1/T"));
+  surface.textAt(60, 20, cp866::FromUtf8(words.lnGAxis));
+  surface.textAt(maxX - 40, maxY - 220, cp866::FromUtf8(words.invTAxis));
 
   // The scale. y ticks stand where y = 1000 - 100 ln G puts their values
   // (at MaxY = 479). The x ticks stand where the data's own mapping
@@ -112,9 +112,7 @@ void ShowLnGPlot(GraphSurface& surface, TextConsole& console,
   }
 
   surface.setColour(12);
-  surface.textAt(
-      100, 400,
-      cp866::Encode("для расчета ширины запрещенной зоны нажмите Esc"));
+  surface.textAt(100, 400, cp866::FromUtf8(words.toEvaluation));
 
   if (shown) shown();
   console.readKeysUntilEsc();

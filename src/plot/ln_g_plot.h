@@ -7,6 +7,7 @@
 #include "console/text_console.h"
 #include "number/extended.h"
 #include "plot/graph_surface.h"
+#include "words/plot_words.h"
 
 // One reading as the plot draws it: 1/T and ln G, loaded exactly from their
 // stored values.
@@ -40,5 +41,5 @@ double PlotLnGAt(int y);
 // with the picture complete, waits for Esc and closes the surface. A
 // surface that cannot be opened ends the program with exit code 1.
 void ShowLnGPlot(GraphSurface& surface, TextConsole& console,
-                 const std::vector<PlotPoint>& points,
+                 const PlotWords& words, const std::vector<PlotPoint>& points,
                  const std::function<void()>& shown = {});

@@ -11,6 +11,7 @@
 #include "number/number_token.h"
 #include "number/real_value.h"
 #include "run/entry_error_message.h"
+#include "run/screen_words.h"
 
 namespace {
 
@@ -23,32 +24,34 @@ constexpr Extended kLnHighest = 9.6631L;
 constexpr Extended kInvTLowest = 0.0028L;
 constexpr Extended kInvTHighest = 0.0034L;
 
+// The points' prompts and the answers to them start in this column.
+constexpr int kPromptColumn = 2;
+
 struct PointEntry {
   std::string_view name;
   int promptRow;
   int echoRow;
   int firstBlankColumn;  // 17 blanks here before the prompt
   int firstBlankRow;
-  std::string_view prompt;
+  Text BandGapWords::*prompt;
   Extended lowest;
   Extended highest;
   int errorBlanks;  // blanks over the prompt row before the error lines
   bool confirmed;
 };
 
-constexpr auto kLn1 = cp866::Encode(" Введите значение ln1");
-constexpr auto kInvT1 = cp866::Encode(" Введите значение 1/T1");
-constexpr auto kLn2 = cp866::Encode(" Введите значение ln2");
-constexpr auto kInvT2 = cp866::Encode(" Введите значение 1/T2");
-
-constexpr PointEntry kLn1Entry{"ln1", 2,         3,          1,  3,
-                               kLn1,  kLnLowest, kLnHighest, 31, false};
+constexpr PointEntry kLn1Entry{
+    "ln1",     2,          3,  1,    3, &BandGapWords::ln1Prompt,
+    kLnLowest, kLnHighest, 31, false};
 constexpr PointEntry kInvT1Entry{
-    "1/T1", 4, 5, 1, 5, kInvT1, kInvTLowest, kInvTHighest, 68, true};
-constexpr PointEntry kLn2Entry{"ln2", 6,         7,          1,  6,
-                               kLn2,  kLnLowest, kLnHighest, 31, false};
+    "1/T1",       4,  5,   1, 5, &BandGapWords::invT1Prompt, kInvTLowest,
+    kInvTHighest, 68, true};
+constexpr PointEntry kLn2Entry{
+    "ln2",     6,          7,  1,    6, &BandGapWords::ln2Prompt,
+    kLnLowest, kLnHighest, 31, false};
 constexpr PointEntry kInvT2Entry{
-    "1/T2", 8, 9, 1, 9, kInvT2, kInvTLowest, kInvTHighest, 68, true};
+    "1/T2",       8,  9,   1, 9, &BandGapWords::invT2Prompt, kInvTLowest,
+    kInvTHighest, 68, true};
 
 // The entry's own test of a stored value against its bounds.
 bool WithinBounds(RealValue x, const PointEntry& e) {
@@ -77,24 +80,23 @@ bool IsYes(int c) { return c == 'Y' || c == 'y'; }
 // The opening question; true when the student wants the evaluation.
 bool WantsEvaluation(RunIo& io) {
   TextConsole& c = io.console;
+  const BandGapWords& w = io.words.bandGap;
+  const PlacedText& question = w.question;
   io.state.enter(ExerciseState::in(ExerciseState::Phase::EvaluationQuestion));
   for (;;) {
     c.setColour(10);
-    c.writeLineAt(5, 5,
-                  cp866::Encode("рассчитывать ширину запрещенной зоны:  "
-                                "Да-y, Нет-n ?"));
+    WriteLineAt(c, question);
     const std::uint8_t answer = io.entry.readCharacter();
     if (answer == 'n' || answer == 'N') return false;
     if (IsYes(answer)) return true;
     io.state.refuse(ExerciseState::Refusal::NotYesOrNo);
-    c.blankRun(5, 5, 56);
-    c.moveTo(5, 5);
+    c.blankRun(question.column, question.row, w.questionRoom);
+    c.moveTo(question.column, question.row);
     c.setColour(4);
-    c.writeLine(
-        cp866::Encode("не правильно набран символ,нажмите любую клавишу "));
-    c.blankRun(1, 6, 56);
+    c.writeLine(cp866::FromUtf8(w.wrongKey));
+    c.blankRun(1, question.row + 1, 56);
     c.readKey();
-    c.blankRun(5, 5, 56);
+    c.blankRun(question.column, question.row, w.questionRoom);
   }
 }
 
@@ -103,6 +105,8 @@ bool WantsEvaluation(RunIo& io) {
 RealValue EnterPoint(RunIo& io, const PointEntry& e,
                      std::optional<RealValue> mustDifferFrom = std::nullopt) {
   TextConsole& c = io.console;
+  const BandGapWords& w = io.words.bandGap;
+  const std::string prompt = cp866::FromUtf8(w.*e.prompt);
   ExerciseState asked;
   asked.phase = ExerciseState::Phase::Point;
   asked.quantity = e.name;
@@ -114,16 +118,14 @@ RealValue EnterPoint(RunIo& io, const PointEntry& e,
     bool rejected = false;
     c.setColour(10);
     c.blankRun(e.firstBlankColumn, e.firstBlankRow, 17);
-    c.blankRun(2, e.promptRow, 52);
-    c.blankRun(2, e.echoRow, 52);
-    c.writeLineAt(2, e.promptRow, e.prompt);
+    c.blankRun(kPromptColumn, e.promptRow, w.promptRoom);
+    c.blankRun(kPromptColumn, e.echoRow, w.promptRoom);
+    c.writeLineAt(kPromptColumn, e.promptRow, prompt);
     RealValue x = io.entry.readNumberDiscardRest();
     std::int16_t status = io.entry.takeStatus();
     if (e.confirmed) {
-      c.blankRun(2, e.promptRow, 52);
-      c.writeLineAt(2, e.promptRow,
-                    cp866::Encode("если вы уверены в набранном числе "
-                                  "ДА-Y,Нет-N "));
+      c.blankRun(kPromptColumn, e.promptRow, w.promptRoom);
+      c.writeLineAt(kPromptColumn, e.promptRow, cp866::FromUtf8(w.confirm));
       ExerciseState confirming = asked;
       confirming.phase = ExerciseState::Phase::PointConfirmation;
       confirming.word = io.entry.lastWord();
@@ -134,7 +136,7 @@ RealValue EnterPoint(RunIo& io, const PointEntry& e,
       io.state.enter(typed);
       if (!kept) {
         // The second try is taken as typed, without another confirmation.
-        c.writeLine(e.prompt);
+        c.writeLine(prompt);
         x = io.entry.readNumberDiscardRest();
         status = io.entry.takeStatus();
       }
@@ -150,11 +152,12 @@ RealValue EnterPoint(RunIo& io, const PointEntry& e,
         io.state.refuse(why);
       }
       rejected = true;
-      c.blankRun(2, e.promptRow, e.errorBlanks);
+      c.blankRun(kPromptColumn, e.promptRow, e.errorBlanks);
       c.blankRun(1, e.echoRow, 32);
-      c.moveTo(2, e.promptRow);
+      c.moveTo(kPromptColumn, e.promptRow);
       c.setColour(4);
-      ShowEntryErrorMessage(c, 2, e.promptRow, e.echoRow);
+      ShowEntryErrorMessage(c, io.words.entryError, kPromptColumn, e.promptRow,
+                            e.echoRow);
     };
     // Both tests run for a failed read too, so it shows the error twice.
     if (x.value() > e.highest || status != 0) showError();
@@ -171,6 +174,7 @@ RealValue EnterPoint(RunIo& io, const PointEntry& e,
 void BandGapEvaluation(RunIo& io) {
   if (!WantsEvaluation(io)) return;
   TextConsole& c = io.console;
+  const BandGapWords& w = io.words.bandGap;
   c.clearScreen();
   const RealValue ln1 = EnterPoint(io, kLn1Entry);
   const RealValue invT1 = EnterPoint(io, kInvT1Entry);
@@ -183,16 +187,16 @@ void BandGapEvaluation(RunIo& io) {
 
   c.endLine();
   c.setColour(11);
-  c.writeLine(cp866::Encode(" Eg=2*8.62*0.00001*(ln1-ln2)/(1/T2-1/T1)"));
+  c.writeLine(cp866::FromUtf8(w.formula));
   c.endLine();
-  c.write(cp866::Encode("ширина запрещенной зоны Eg="));
+  c.write(cp866::FromUtf8(w.result));
   const std::string egText = FixedFormat(eg, 8, 4);
   io.recorder.bandGapEvaluated({ln1, invT1, ln2, invT2}, egText);
   c.write(egText);
-  c.writeLine(cp866::Encode("эВ"));
+  c.writeLine(cp866::FromUtf8(w.resultUnit));
   c.endLine();
   c.setColour(10);
-  c.writeLine(cp866::Encode("для продолжения работы нажмите ESC"));
+  c.writeLine(cp866::FromUtf8(w.toContinue));
   ExerciseState result;
   result.phase = ExerciseState::Phase::Result;
   result.quantity = "Eg";

@@ -2,37 +2,31 @@
 
 #include <string_view>
 
-#include "console/cp866.h"
 #include "number/extended.h"
 #include "run/entry_error_message.h"
+#include "run/screen_words.h"
 
 namespace {
 
 struct Dimension {
   std::string_view name;
   Extended nominal;  // mm
-  int promptRow;
-  int echoRow;
-  std::string_view prompt;
+  PlacedText DimensionWords::*prompt;
 };
-
-constexpr auto kPromptA =
-    cp866::Encode(" Введите значение \"a\" в mm:   \"2.7\"   ");
-constexpr auto kPromptB =
-    cp866::Encode(" Введите значение \"b\" в mm:   \"1.2\"  ");
-constexpr auto kPromptL =
-    cp866::Encode(" Введите значение \"l\" в mm:    \"11.6\" ");
 
 // The sample the exercise is built around, as the lab sheet gives it.
 struct NominalGeometry {
   static constexpr Extended kTolerance = 0.01L;  // mm
-  static constexpr Dimension kA{"a", 2.7L, 3, 4, kPromptA};
-  static constexpr Dimension kB{"b", 1.2L, 5, 6, kPromptB};
-  static constexpr Dimension kL{"l", 11.6L, 7, 8, kPromptL};
+  static constexpr Dimension kA{"a", 2.7L, &DimensionWords::promptA};
+  static constexpr Dimension kB{"b", 1.2L, &DimensionWords::promptB};
+  static constexpr Dimension kL{"l", 11.6L, &DimensionWords::promptL};
 };
 
 RealValue EnterDimension(RunIo& io, const Dimension& d) {
   TextConsole& c = io.console;
+  const DimensionWords& w = io.words.dimensions;
+  const PlacedText& prompt = w.*d.prompt;
+  const int echoRow = prompt.row + 1;
   ExerciseState asked;
   asked.phase = ExerciseState::Phase::Dimension;
   asked.quantity = d.name;
@@ -40,10 +34,10 @@ RealValue EnterDimension(RunIo& io, const Dimension& d) {
   asked.tolerance = RealValue::store(NominalGeometry::kTolerance);
   io.state.enter(asked);
   for (;;) {
-    c.blankRun(1, d.echoRow, 17);
-    c.blankRun(5, d.promptRow, 52);
-    c.blankRun(5, d.echoRow, 52);
-    c.writeLineAt(5, d.promptRow, d.prompt);
+    c.blankRun(1, echoRow, 17);
+    c.blankRun(prompt.column, prompt.row, w.promptRoom);
+    c.blankRun(prompt.column, echoRow, w.promptRoom);
+    WriteLineAt(c, prompt);
     const RealValue x = io.entry.readNumberDiscardRest();
     // The deviation is decided on the stored value, so an entry at the
     // very edge passes or fails by where its nearest RealValue lies.
@@ -55,9 +49,10 @@ RealValue EnterDimension(RunIo& io, const Dimension& d) {
       } else {
         io.state.refuse(ExerciseState::Refusal::OffTolerance);
       }
-      c.blankRun(5, d.promptRow, 13);
-      c.blankRun(1, d.echoRow, 32);
-      ShowEntryErrorMessage(c, 5, d.promptRow, d.echoRow);
+      c.blankRun(prompt.column, prompt.row, 13);
+      c.blankRun(1, echoRow, 32);
+      ShowEntryErrorMessage(c, io.words.entryError, prompt.column, prompt.row,
+                            echoRow);
     }
     if (deviation < NominalGeometry::kTolerance) return x;
   }

@@ -2,12 +2,9 @@
 
 #include "console/cp866.h"
 
-void ShowEntryErrorMessage(TextConsole& console, int column, int firstRow,
-                           int secondRow) {
-  static constexpr auto kFirst = cp866::Encode("неправильно введено число ,");
-  static constexpr auto kSecond =
-      cp866::Encode("для продолжения ввода нажмите  любую клавишу");
-  console.writeLineAt(column, firstRow, kFirst);
-  console.writeLineAt(column, secondRow, kSecond);
+void ShowEntryErrorMessage(TextConsole& console, const EntryErrorWords& words,
+                           int column, int firstRow, int secondRow) {
+  console.writeLineAt(column, firstRow, cp866::FromUtf8(words.first));
+  console.writeLineAt(column, secondRow, cp866::FromUtf8(words.second));
   console.readKey();
 }

@@ -19,7 +19,7 @@ void MeasurementRun(RunIo& io, RealValue current) {
   const std::vector<TableRowText> rows = TableRows(series, n);
   io.recorder.tableShown(rows);
   io.state.enter(ExerciseState::in(ExerciseState::Phase::Table));
-  ShowResultsTable(io.console, rows);
+  ShowResultsTable(io.console, io.words.table, rows);
 
   std::vector<PlotPoint> points;
   points.reserve(static_cast<std::size_t>(n));
@@ -27,7 +27,7 @@ void MeasurementRun(RunIo& io, RealValue current) {
     points.push_back({series.invT[j].value(), series.lnG[j].value()});
   }
   io.state.enter(ExerciseState::in(ExerciseState::Phase::Plot));
-  ShowLnGPlot(io.surface, io.console, points,
+  ShowLnGPlot(io.surface, io.console, io.words.plot, points,
               [&] { io.recorder.plotShown(io.surface.pixels()); });
 
   BandGapEvaluation(io);

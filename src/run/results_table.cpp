@@ -5,6 +5,7 @@
 #include "console/cp866.h"
 #include "number/extended.h"
 #include "number/fixed_format.h"
+#include "run/screen_words.h"
 
 void DeriveQuantities(ReadingSeries& s, int n, RealValue current,
                       const SampleDimensions& d) {
@@ -32,15 +33,15 @@ std::vector<TableRowText> TableRows(const ReadingSeries& s, int n) {
   return rows;
 }
 
-void ShowResultsTable(TextConsole& c, const std::vector<TableRowText>& rows) {
-  const std::string stars(71, '*');
+void ShowResultsTable(TextConsole& c, const TableWords& words,
+                      const std::vector<TableRowText>& rows) {
+  const std::string heading = cp866::FromUtf8(words.heading);
+  const std::string rule(heading.size(), '*');
   c.clearScreen();
   c.setColour(7);
-  c.writeLine(stars);
-  c.writeLine(
-      cp866::Encode("*ТЕМПЕРАТУРА,°С * G,1/Om*m *ТЕМПЕРАТУРА,K "
-                    "*ЗНАЧЕНИЕ 1/T * ЗНАЧЕНИЕ LNG*"));
-  c.writeLine(stars);
+  c.writeLine(rule);
+  c.writeLine(heading);
+  c.writeLine(rule);
   for (const TableRowText& row : rows) {
     // Values wider than the field are written whole, shifting the rest of
     // the row; the dot runs keep their lengths.
@@ -56,7 +57,7 @@ void ShowResultsTable(TextConsole& c, const std::vector<TableRowText>& rows) {
     c.endLine();
   }
   c.setColour(9);
-  c.writeLineAt(10, 18, cp866::Encode("G=I*l/a*b*U"));
-  c.writeLineAt(10, 20, cp866::Encode("для вывода графика нажмите ESC"));
+  WriteLineAt(c, words.formula);
+  WriteLineAt(c, words.toPlot);
   c.readKeysUntilEsc();
 }

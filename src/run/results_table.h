@@ -7,6 +7,7 @@
 #include "run/dimensions_entry.h"
 #include "run/reading_series.h"
 #include "run/run_recorder.h"
+#include "words/table_words.h"
 
 // G, lnG and invT of readings 1..n from the voltages, the current and the
 // dimensions: three passes, each value stored before the next pass reads it.
@@ -17,5 +18,5 @@ void DeriveQuantities(ReadingSeries& series, int n, RealValue current,
 std::vector<TableRowText> TableRows(const ReadingSeries& series, int n);
 
 // The table screen with `rows`; waits for Esc.
-void ShowResultsTable(TextConsole& console,
+void ShowResultsTable(TextConsole& console, const TableWords& words,
                       const std::vector<TableRowText>& rows);

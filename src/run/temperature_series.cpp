@@ -6,6 +6,7 @@
 #include "console/pc_keys.h"
 #include "number/fixed_format.h"
 #include "run/sample_model.h"
+#include "run/screen_words.h"
 
 namespace {
 
@@ -15,20 +16,19 @@ using Refusal = ExerciseState::Refusal;
 
 int Readings() { return PrescribedTemperatures().kCount; }
 
-void DrawHeader(TextConsole& c) {
+void DrawHeader(TextConsole& c, const TemperatureWords& w) {
   c.clearScreen();
   c.setColour(14);
-  c.writeLineAt(5, 9, cp866::Encode("mA"));
-  c.writeLineAt(20, 9, cp866::Encode("V"));
-  c.writeLineAt(35, 9, cp866::Encode("°C"));
+  WriteLineAt(c, w.currentUnit);
+  WriteLineAt(c, w.voltageUnit);
+  WriteLineAt(c, w.temperatureUnit);
   c.setColour(10);
-  c.writeLineAt(50, 7, cp866::Encode("предыдущие значения"));
+  WriteLineAt(c, w.previousReading);
   c.setColour(14);
-  c.writeLineAt(50, 9, cp866::Encode("°C"));
-  c.writeLineAt(65, 9, cp866::Encode("V"));
-  c.moveTo(15, 7);
+  WriteLineAt(c, w.previousTemperatureUnit);
+  WriteLineAt(c, w.previousVoltageUnit);
   c.setColour(10);
-  c.writeLine(cp866::Encode("текущие значения"));
+  WriteLineAt(c, w.thisReading);
 }
 
 // The lengths of the three blank runs on rows 2, 3 and 4 that clear the
@@ -38,29 +38,30 @@ struct EchoBlanks {
   int afterEntry;
 };
 
-void ShowMismatch(TextConsole& c, RealValue expected, const EchoBlanks& b) {
+void ShowMismatch(TextConsole& c, const TemperatureWords& w, RealValue expected,
+                  const EchoBlanks& b) {
   c.blankRun(1, 2, b.beforeMessage[0]);
   c.blankRun(1, 3, b.beforeMessage[1]);
   c.blankRun(1, 4, b.beforeMessage[2]);
   c.setColour(4);
   const std::string value = FixedFormat(expected, 8, 4);
-  c.moveTo(40, 2);
-  c.write(cp866::Encode("необходимо ввести число "));
-  c.write(value);
-  c.endLine();
-  c.moveTo(40, 3);
-  c.write(cp866::Encode("нажмите Enter и введите "));
-  c.write(value);
-  c.endLine();
+  for (const PlacedText* line : {&w.mustType, &w.pressEnterAndType}) {
+    c.moveTo(line->column, line->row);
+    c.write(cp866::FromUtf8(line->text));
+    c.write(value);
+    c.endLine();
+  }
   c.readKey();
-  c.blankRun(40, 2, 38);
-  c.blankRun(40, 3, 38);
+  for (const PlacedText* line : {&w.mustType, &w.pressEnterAndType}) {
+    c.blankRun(line->column, line->row, w.mismatchRoom);
+  }
 }
 
 // Asks for temperature k until the prescribed one is typed.
 void EnterTemperature(RunIo& io, ReadingSeries& s, int k,
                       const EchoBlanks& blanks) {
   TextConsole& c = io.console;
+  const TemperatureWords& w = io.words.temperatures;
   const RealValue expected = PrescribedTemperatures()[k];
   ExerciseState asked;
   asked.phase = Phase::Temperature;
@@ -73,9 +74,7 @@ void EnterTemperature(RunIo& io, ReadingSeries& s, int k,
   io.state.enter(asked);
   for (;;) {
     c.setColour(15);
-    c.writeLineAt(5, 1,
-                  cp866::Encode("введите температуру в °C в диапазоне от 25 "
-                                "до 80"));
+    WriteLineAt(c, w.prompt);
     s.tC[k] = io.entry.readNumberKeepRest();
     const std::int16_t status = io.entry.takeStatus();
     const bool mismatch = !(s.tC[k] == expected);
@@ -86,7 +85,7 @@ void EnterTemperature(RunIo& io, ReadingSeries& s, int k,
                            !(s.tC[k].value() > asked.highest.value());
       io.state.refuse(inRange ? Refusal::OutOfOrder : Refusal::OutOfRange);
     }
-    if (mismatch || status != 0) ShowMismatch(c, expected, blanks);
+    if (mismatch || status != 0) ShowMismatch(c, w, expected, blanks);
     c.blankRun(1, 2, blanks.afterEntry);
     c.blankRun(1, 3, blanks.afterEntry);
     c.blankRun(1, 4, blanks.afterEntry);
@@ -98,7 +97,8 @@ void EnterTemperature(RunIo& io, ReadingSeries& s, int k,
 
 int TemperatureSeries(RunIo& io, ReadingSeries& s, RealValue current) {
   TextConsole& c = io.console;
-  DrawHeader(c);
+  const TemperatureWords& w = io.words.temperatures;
+  DrawHeader(c, w);
 
   const std::string currentText = FixedFormat(current, 4, 2);
   // Row 10 is written over in place; a shorter voltage than the last one
@@ -130,16 +130,15 @@ int TemperatureSeries(RunIo& io, ReadingSeries& s, RealValue current) {
     c.writeLineAt(50, k + 8, FixedFormat(s.tC[k - 1], 4, 2));
     c.writeLineAt(65, k + 8, FixedFormat(s.U[k - 1], 4, 2));
     c.setColour(10);
-    c.writeLineAt(6, 18, cp866::Encode("продолжить ввод значений температуры"));
-    c.writeLineAt(6, 19, cp866::Encode("нет -Esc ;да-Enter"));
+    WriteLineAt(c, w.goOnQuestion);
+    WriteLineAt(c, w.goOnKeys);
     ++k;
     ExerciseState next;
     next.readings = Readings();
     next.reading = k - 1;
     if (k == PrescribedTemperatures().kCount + 1) {
       c.setColour(9);
-      c.writeLineAt(6, 21,
-                    cp866::Encode("для продолжения работы нажмите Enter"));
+      WriteLineAt(c, w.seriesDone);
       next.phase = Phase::SeriesComplete;
       next.keysLeft = 2;
       io.state.enter(next);

@@ -7,8 +7,70 @@ const Words& EnglishWords() {
           {
               .currentPrompt = {2, 2, " Enter the current I from 3 to 10 mA"},
               .currentRoom = 52,
-              .anotherRun = "to work with another current I press Enter",
-              .leave = "to leave the program press ESC",
+              .anotherRun = "Press Enter to work with another current I",
+              .leave = "Press ESC to leave the program",
+          },
+      .entryError =
+          {
+              .first = "The number is not valid,",
+              .second = "press any key to type it again",
+          },
+      .temperatures =
+          {
+              .prompt = {5, 1, "Enter the temperature in °C from 25 to 80"},
+              .thisReading = {15, 7, "this reading"},
+              .previousReading = {50, 7, "previous reading"},
+              .currentUnit = {5, 9, "mA"},
+              .voltageUnit = {20, 9, "V"},
+              .temperatureUnit = {35, 9, "°C"},
+              .previousTemperatureUnit = {50, 9, "°C"},
+              .previousVoltageUnit = {65, 9, "V"},
+              .mustType = {40, 2, "You must type "},
+              .pressEnterAndType = {40, 3, "Press Enter and type "},
+              .mismatchRoom = 38,
+              .goOnQuestion = {6, 18, "Go on entering temperatures?"},
+              .goOnKeys = {6, 19, "no - Esc; yes - Enter"},
+              .seriesDone = {6, 21, "Press Enter to go on"},
+          },
+      .dimensions =
+          {
+              .promptA = {5, 3,
+                          " Enter the value of \"a\" in mm:   \"2.7\"   "},
+              .promptB = {5, 5, " Enter the value of \"b\" in mm:   \"1.2\"  "},
+              .promptL = {5, 7,
+                          " Enter the value of \"l\" in mm:    \"11.6\" "},
+              .promptRoom = 52,
+          },
+      .table =
+          {
+              .heading = "*TEMPERATURE,°C * G,1/Om*m *TEMPERATURE,K "
+                         "*VALUE OF 1/T * VALUE OF LNG*",
+              .formula = {10, 18, "G=I*l/a*b*U"},
+              .toPlot = {10, 20, "Press ESC to see the plot"},
+          },
+      .plot =
+          {
+              .lnGAxis = "LNG",
+              .invTAxis = "1/T",
+              .toEvaluation = "Press Esc to work out the band gap",
+              .cannotOpen = "Error: the graphics screen cannot be opened",
+              .notOpen = "Graphics error: the graphics screen is not open",
+          },
+      .bandGap =
+          {
+              .question = {5, 5, "Work out the band gap:  Yes-y, No-n ?"},
+              .wrongKey = "Wrong key, press any key ",
+              .questionRoom = 56,
+              .ln1Prompt = " Enter the value ln1",
+              .invT1Prompt = " Enter the value 1/T1",
+              .ln2Prompt = " Enter the value ln2",
+              .invT2Prompt = " Enter the value 1/T2",
+              .confirm = "Are you sure of the number typed? YES-Y,No-N ",
+              .promptRoom = 52,
+              .formula = " Eg=2*8.62*0.00001*(ln1-ln2)/(1/T2-1/T1)",
+              .result = "Band gap Eg=",
+              .resultUnit = " eV",
+              .toContinue = "Press ESC to go on",
           },
       .guide =
           {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,62 @@ TEST(CommandLine, OptionsAndMistakes) {
   }
 }
 
+// --lang wins over BANDGAP_LANG, which is read only when no --lang is
+// given; without either the exercise is Russian, whatever the locale.
+TEST(CommandLine, TheLanguageFromTheOptionOrTheEnvironment) {
+  const struct {
+    std::vector<std::string_view> arguments;
+    const char* variable;
+    std::optional<Language> language;  // empty: refused with `problem`
+    const char* problem;
+  } cases[] = {
+      {{}, nullptr, Language::kRussian, ""},
+      {{}, "", Language::kRussian, ""},
+      {{}, "en", Language::kEnglish, ""},
+      {{}, "EN", Language::kEnglish, ""},
+      {{"--lang", "en"}, nullptr, Language::kEnglish, ""},
+      {{"--lang=ru"}, "en", Language::kRussian, ""},
+      {{"--lang", "en", "--lang", "ru"}, nullptr, Language::kRussian, ""},
+      {{"--lang", "en"}, "de", Language::kEnglish, ""},
+      {{},
+       "de",
+       std::nullopt,
+       "unknown language 'de' in BANDGAP_LANG (ru or en); see 'bandgap "
+       "--help'"},
+      {{"--lang", "english"},
+       nullptr,
+       std::nullopt,
+       "unknown language 'english' for --lang (ru or en); see 'bandgap "
+       "--help'"},
+      {{"--lang"},
+       "en",
+       std::nullopt,
+       "option '--lang' needs a language: ru or en; see 'bandgap --help'"},
+      {{"--lang="},
+       nullptr,
+       std::nullopt,
+       "option '--lang' needs a language: ru or en; see 'bandgap --help'"},
+  };
+  for (const auto& c : cases) {
+    std::string shown;
+    for (const auto a : c.arguments) shown += "[" + std::string(a) + "]";
+    SCOPED_TRACE(shown + " BANDGAP_LANG=" +
+                 (c.variable != nullptr ? c.variable : "(unset)"));
+    const CommandLine line = WithLanguageFromEnvironment(
+        ParseCommandLine(c.arguments, "bandgap", false), c.variable, "bandgap",
+        false);
+    EXPECT_EQ(line.action, c.language ? Action::Run : Action::Refuse);
+    if (c.language) {
+      EXPECT_EQ(line.language, c.language);
+    }
+    EXPECT_EQ(line.problem, c.problem);
+  }
+  EXPECT_EQ(
+      WithLanguageFromEnvironment(CommandLine{}, "fr", "bandgap", true).problem,
+      "неизвестный язык «fr» в BANDGAP_LANG (есть ru и en); справка: "
+      "bandgap --help");
+}
+
 // The guide is on unless --no-guide or BANDGAP_GUIDE says otherwise.
 TEST(CommandLine, GuideOffByOptionOrEnvironment) {
   const struct {
@@ -154,12 +211,12 @@ TEST(CommandLine, HelpAndVersion) {
       const std::string help = HelpText(program, russian);
       const std::string usage =
           std::string(russian ? "Использование: " : "Usage: ") + program +
-          (russian ? " [--record ПАПКА] [--no-guide]\n"
-                   : " [--record DIR] [--no-guide]\n");
+          (russian ? " [--record ПАПКА] [--lang ru|en] [--no-guide]\n"
+                   : " [--record DIR] [--lang ru|en] [--no-guide]\n");
       EXPECT_EQ(help.substr(0, usage.size()), usage);
-      for (const char* must :
-           {"--record", "--no-guide", "--help", "--version", "BANDGAP_RECORD",
-            "BANDGAP_GUIDE=0", "255", "128+n", "README"}) {
+      for (const char* must : {"--record", "--lang", "--no-guide", "--help",
+                               "--version", "BANDGAP_RECORD", "BANDGAP_LANG",
+                               "BANDGAP_GUIDE=0", "255", "128+n", "README"}) {
         EXPECT_NE(help.find(must), std::string::npos) << must;
       }
       EXPECT_NE(help.find(std::string(program) + (russian ? " и" : "(1)")),

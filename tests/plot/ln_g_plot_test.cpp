@@ -228,7 +228,7 @@ TEST(LnGPlot, OtherKeysChangeNothingAndEscClosesToAnEmptyTextScreen) {
   PlotRig rig;
   rig.console.writeLine("table");
   rig.keys.key('a').noCharKey(59).key(13).key(27);
-  ShowLnGPlot(rig.surface, rig.console, TypicalRoad());
+  ShowLnGPlot(rig.surface, rig.console, rig.words.plot, TypicalRoad());
   EXPECT_TRUE(rig.keys.allUsed());
   // Shown before each of the four blocking reads (the function key's scan
   // code is handed out without a read of its own), the same picture.

@@ -1,8 +1,8 @@
-// Prints every screen that a set of scripted runs shows, one key at a time:
-// the text rows with their colours and cursor, and a digest of the
-// graphics pixels; then a digest of each file of the runs' record. Two
-// builds of the program (long double and the software extended type, or
-// two processors) must print the same bytes.
+// Prints every screen that a set of scripted runs shows in every language,
+// one key at a time: the text rows with their colours and cursor, and a
+// digest of the graphics pixels; then a digest of each file of the runs'
+// record. Two builds of the program (long double and the software extended
+// type, or two processors) must print the same bytes.
 
 #include <cstdint>
 #include <cstdio>
@@ -14,6 +14,7 @@
 #include "record/memory_sink.h"
 #include "support/dialogue.h"
 #include "support/student.h"
+#include "words/words.h"
 
 namespace {
 
@@ -65,6 +66,31 @@ void Record(std::string& out, const Dialogue::View& v) {
          std::to_string(v.cursorRow()) + "\n";
 }
 
+// Every screen of `road` in `words`, then its exit code.
+void Walk(std::string& out, const Road& road, const Words& words) {
+  Dialogue d;
+  d.setGraphicsResult(road.graphicsResult);
+  const std::string keys = road.current + "\r" +
+                           student::Keys(student::Series(road.readings)) +
+                           road.dimensions + road.rest;
+  for (const char c : keys) {
+    d.expect([&out](const Dialogue::View& v) {
+       Record(out, v);
+     }).key(static_cast<std::uint8_t>(c));
+  }
+  MemorySink sink;
+  const FixedMoment moment;
+  LabRecord record(sink, moment, words);
+  const int code = RunProgram(d, d, d, record, words, d);
+  out += "exit " + std::to_string(code) + "\n";
+  for (const auto& [name, bytes] : sink.files()) {
+    char line[64];
+    std::snprintf(line, sizeof line, " %016llx %zu\n",
+                  static_cast<unsigned long long>(Digest(bytes)), bytes.size());
+    out += name + line;
+  }
+}
+
 }  // namespace
 
 int main() {
@@ -86,29 +112,16 @@ int main() {
       {"graphics that cannot be opened", "5", 2, nominal, "\x1b", 1},
   };
   std::string out;
-  for (const Road& road : roads) {
-    out += "== " + road.name + "\n";
-    Dialogue d;
-    d.setGraphicsResult(road.graphicsResult);
-    const std::string keys = road.current + "\r" +
-                             student::Keys(student::Series(road.readings)) +
-                             road.dimensions + road.rest;
-    for (const char c : keys) {
-      d.expect([&out](const Dialogue::View& v) {
-         Record(out, v);
-       }).key(static_cast<std::uint8_t>(c));
-    }
-    MemorySink sink;
-    const FixedMoment moment;
-    LabRecord record(sink, moment);
-    const int code = RunProgram(d, d, d, record);
-    out += "exit " + std::to_string(code) + "\n";
-    for (const auto& [name, bytes] : sink.files()) {
-      char line[64];
-      std::snprintf(line, sizeof line, " %016llx %zu\n",
-                    static_cast<unsigned long long>(Digest(bytes)),
-                    bytes.size());
-      out += name + line;
+  // Russian first, as the screens have always been printed; then the same
+  // keys in every other language.
+  for (const Language language : kLanguages) {
+    for (const Road& road : roads) {
+      out += "== " + road.name;
+      if (language != kDefaultLanguage) {
+        out += " (" + std::string(LanguageCode(language)) + ")";
+      }
+      out += "\n";
+      Walk(out, road, WordsFor(language));
     }
   }
   std::fwrite(out.data(), 1, out.size(), stdout);

@@ -69,9 +69,8 @@ Dialogue& Dialogue::follow(const student::Walk& walk) {
   return *this;
 }
 
-int Dialogue::run() {
-  return RunProgram(*this, *this, *this, NoRecord(), WordsFor(kDefaultLanguage),
-                    *this);
+int Dialogue::run(const Words& words) {
+  return RunProgram(*this, *this, *this, NoRecord(), words, *this);
 }
 
 Dialogue::View Dialogue::view() const {

@@ -14,6 +14,7 @@
 #include "support/screen_text.h"
 #include "support/scripted_keys.h"
 #include "support/student.h"
+#include "words/words.h"
 
 // A headless frontend driven by a script. Each step is one wait of the
 // program: when the program blocks for its first key, the step's check runs
@@ -64,8 +65,8 @@ class Dialogue : public KeySource,
   // Graphics open result code (0 = success).
   void setGraphicsResult(int code) { graphicsResult_ = code; }
 
-  // Runs the whole program; returns its exit code.
-  int run();
+  // Runs the whole program speaking `words`; returns its exit code.
+  int run(const Words& words = WordsFor(kDefaultLanguage));
 
   // Whether every step was used before the program ended.
   bool scriptFinished() const { return next_ == steps_.size(); }

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "support/student.h"
+#include "support/walk_screens.h"
 
 class ProgramScreen {
  public:
@@ -43,6 +44,20 @@ class ProgramScreen {
     }
   }
 
+  // Polls the screen until it is `screen` (WalkScreens' form, as shown
+  // here); false once `bound` has passed, with the last screen in `shown`.
+  bool waitForWholeScreen(std::string_view screen, std::string& shown,
+                          std::chrono::milliseconds bound) {
+    const auto end = Clock::now() + bound;
+    const std::string expected = asShown(screen);
+    for (;;) {
+      shown = NormalScreen(screenText());
+      if (shown == expected) return true;
+      if (Clock::now() >= end) return false;
+      awaitChange();
+    }
+  }
+
  protected:
   // Waits a moment for the program to change the screen, between two
   // looks at it.
@@ -64,6 +79,42 @@ inline ::testing::AssertionResult FollowWalk(
              << "step " << i + 1 << " of " << walk.size() << ": no \""
              << step.shows << "\" on the screen\n"
              << screen.screenText();
+    }
+    screen.sendKeys(step.keys);
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// Plays `walk` on `screen` as FollowWalk does, holding each step's screen
+// to `screens` (WalkScreens' form, one for each step): the step's keys go
+// once the screen is that one, or, for the plot, once it shows the step's
+// text. Fails at the first step whose screen does not come within
+// `stepBound`, with the screen expected and the one there was.
+inline ::testing::AssertionResult FollowWalkShowing(
+    ProgramScreen& screen, const student::Walk& walk,
+    const std::vector<std::string>& screens,
+    std::chrono::milliseconds stepBound = std::chrono::seconds(30)) {
+  if (screens.size() != walk.size()) {
+    return ::testing::AssertionFailure()
+           << screens.size() << " screens for " << walk.size() << " steps";
+  }
+  for (std::size_t i = 0; i < walk.size(); ++i) {
+    const student::Step& step = walk[i];
+    if (screens[i] == kGraphicsScreen) {
+      if (!screen.waitForScreen(step.shows, stepBound)) {
+        return ::testing::AssertionFailure() << "step " << i + 1 << ": no \""
+                                             << step.shows << "\" on the plot\n"
+                                             << screen.screenText();
+      }
+    } else {
+      std::string shown;
+      if (!screen.waitForWholeScreen(screens[i], shown, stepBound)) {
+        return ::testing::AssertionFailure()
+               << "step " << i + 1 << " (\"" << step.shows
+               << "\"): the screen is not\n"
+               << screen.asShown(screens[i]) << "but\n"
+               << shown;
+      }
     }
     screen.sendKeys(step.keys);
   }

@@ -6,6 +6,17 @@ namespace {
 
 const std::string kEscKey(1, kEsc);
 
+// A text as the screen shows it between other cells: without the blanks
+// that lead or end it, which a row's end does not keep.
+std::string Shown(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  const std::size_t last = text.find_last_not_of(' ');
+  return std::string(text.substr(first, last - first + 1));
+}
+
+std::string Shown(const PlacedText& text) { return Shown(text.text); }
+
 }  // namespace
 
 Walk operator+(Walk first, const Walk& then) {
@@ -21,69 +32,84 @@ std::string Keys(const Walk& walk) {
 
 std::string Temperature(int k) { return std::to_string(20 + 5 * k); }
 
-Walk Current(std::string_view typed) {
-  return {{"Введите значение I", std::string(typed) + "\r"}};
+Walk Current(std::string_view typed, const Words& words) {
+  return {{Shown(words.mainLoop.currentPrompt), std::string(typed) + "\r"}};
 }
 
-Walk Reading(int k) { return {{"введите температуру", Temperature(k) + "\r"}}; }
+Walk Reading(int k, const Words& words) {
+  return {{Shown(words.temperatures.prompt), Temperature(k) + "\r"}};
+}
 
-Walk AfterReading(int k, int n) {
+Walk AfterReading(int k, int n, const Words& words) {
   if (k == 1) return {};
-  if (k == 12) return {{"для продолжения работы нажмите Enter", "\r\r"}};
-  return {{"продолжить ввод", k == n ? kEscKey : "\r"}};
+  if (k == 12) return {{Shown(words.temperatures.seriesDone), "\r\r"}};
+  return {{Shown(words.temperatures.goOnQuestion), k == n ? kEscKey : "\r"}};
 }
 
-Walk Series(int n) {
+Walk Series(int n, const Words& words) {
   Walk walk;
-  for (int k = 1; k <= n; ++k) walk = walk + Reading(k) + AfterReading(k, n);
+  for (int k = 1; k <= n; ++k) {
+    walk = walk + Reading(k, words) + AfterReading(k, n, words);
+  }
   return walk;
 }
 
-Walk NominalDimensions() {
-  return {{"Введите значение \"a\"", "2.7\r1.2\r11.6\r"}};
+Walk NominalDimensions(const Words& words) {
+  return {{Shown(words.dimensions.promptA), "2.7\r1.2\r11.6\r"}};
 }
 
-Walk PastTheTable() { return {{"для вывода графика нажмите ESC", kEscKey}}; }
-
-Walk PastThePlot() {
-  return {{"для расчета ширины запрещенной зоны нажмите Esc", kEscKey}};
+Walk PastTheTable(const Words& words) {
+  return {{Shown(words.table.toPlot), kEscKey}};
 }
 
-Walk NoEvaluation() { return {{"рассчитывать ширину", "n\r"}}; }
-
-Walk TypicalEvaluation() {
-  return {{"рассчитывать ширину", "y\r"},
-          {"Введите значение ln1", "9.6\r"},
-          {"Введите значение 1/T1", "0.0029\r"},
-          {"если вы уверены", "Y"},
-          {"Введите значение ln2", "7.8\r"},
-          {"Введите значение 1/T2", "0.0033\r"},
-          {"если вы уверены", "Y"},
-          {"Eg=  0.7758эВ", kEscKey}};
+Walk PastThePlot(const Words& words) {
+  return {{Shown(words.plot.toEvaluation), kEscKey}};
 }
 
-Walk Leave() {
-  return {{"для работы с другим значением тока I нажмите Enter", kEscKey}};
+Walk NoEvaluation(const Words& words) {
+  return {{Shown(words.bandGap.question), "n\r"}};
 }
 
-Walk ToTheTable(std::string_view current, int readings) {
-  return Current(current) + Series(readings) + NominalDimensions();
+Walk TypicalEvaluation(const Words& words) {
+  const BandGapWords& w = words.bandGap;
+  return {
+      {Shown(w.question), "y\r"},
+      {Shown(w.ln1Prompt), "9.6\r"},
+      {Shown(w.invT1Prompt), "0.0029\r"},
+      {Shown(w.confirm), "Y"},
+      {Shown(w.ln2Prompt), "7.8\r"},
+      {Shown(w.invT2Prompt), "0.0033\r"},
+      {Shown(w.confirm), "Y"},
+      {Shown(std::string(w.result) + "  0.7758" + std::string(w.resultUnit)),
+       kEscKey}};
 }
 
-Walk ToThePlot(std::string_view current, int readings) {
-  return ToTheTable(current, readings) + PastTheTable();
+Walk Leave(const Words& words) {
+  return {{Shown(words.mainLoop.anotherRun), kEscKey}};
 }
 
-Walk ToTheEvaluationQuestion(std::string_view current, int readings) {
-  return ToThePlot(current, readings) + PastThePlot();
+Walk ToTheTable(std::string_view current, int readings, const Words& words) {
+  return Current(current, words) + Series(readings, words) +
+         NominalDimensions(words);
 }
 
-Walk ToTheRepeatQuestion(std::string_view current, int readings) {
-  return ToTheEvaluationQuestion(current, readings) + NoEvaluation();
+Walk ToThePlot(std::string_view current, int readings, const Words& words) {
+  return ToTheTable(current, readings, words) + PastTheTable(words);
 }
 
-Walk TypicalRun() {
-  return ToTheEvaluationQuestion("5", 12) + TypicalEvaluation();
+Walk ToTheEvaluationQuestion(std::string_view current, int readings,
+                             const Words& words) {
+  return ToThePlot(current, readings, words) + PastThePlot(words);
+}
+
+Walk ToTheRepeatQuestion(std::string_view current, int readings,
+                         const Words& words) {
+  return ToTheEvaluationQuestion(current, readings, words) +
+         NoEvaluation(words);
+}
+
+Walk TypicalRun(const Words& words) {
+  return ToTheEvaluationQuestion("5", 12, words) + TypicalEvaluation(words);
 }
 
 }  // namespace student

@@ -370,8 +370,10 @@ TEST(TerminalProgram, CommandLineIsAnsweredBeforeTheTerminalIsTouched) {
     const char* output;  // the whole output, or its start for the help
     bool whole;
   } cases[] = {
-      {"--help", 0, "Usage: bandgap [--record DIR] [--no-guide]\n", false},
-      {"-h", 0, "Usage: bandgap [--record DIR] [--no-guide]\n", false},
+      {"--help", 0,
+       "Usage: bandgap [--record DIR] [--lang ru|en] [--no-guide]\n", false},
+      {"-h", 0, "Usage: bandgap [--record DIR] [--lang ru|en] [--no-guide]\n",
+       false},
       {"--bogus", 2,
        "bandgap: unknown option '--bogus'; see 'bandgap --help'\n", true},
       {"--record", 2,
@@ -380,6 +382,10 @@ TEST(TerminalProgram, CommandLineIsAnsweredBeforeTheTerminalIsTouched) {
        true},
       {"results", 2,
        "bandgap: unexpected argument 'results'; see 'bandgap --help'\n", true},
+      {"--lang de", 2,
+       "bandgap: unknown language 'de' for --lang (ru or en); see 'bandgap "
+       "--help'\n",
+       true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments);

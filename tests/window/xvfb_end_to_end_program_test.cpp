@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "support/student.h"
+#include "support/walk_screens.h"
 #include "support/xvfb_server.h"
 #include "window/window_program.h"
 
@@ -161,6 +162,35 @@ TEST_F(XvfbEndToEnd, TheTypicalRunFromTheCurrentToEg) {
   EXPECT_EQ(w.exitCode(), 0) << w.output();
 }
 
+// The same road in English, chosen by BANDGAP_LANG, against the golden
+// screens; the plot's step is typed ahead as above.
+TEST_F(XvfbEndToEnd, TheTypicalRoadInEnglishShowsTheGoldenScreens) {
+  const Words& english = WordsFor(Language::kEnglish);
+  const student::Walk walk =
+      student::TypicalRun(english) + student::Leave(english);
+  const std::vector<std::string> screens =
+      ScreensOfGoldenText(ReadTestFile(kEnglishTypicalRoad));
+  ASSERT_EQ(screens.size(), walk.size());
+  std::size_t plot = 0;
+  while (plot < screens.size() && screens[plot] != kGraphicsScreen) ++plot;
+  ASSERT_LT(plot, screens.size());
+  const auto part = [](const auto& all, std::size_t from, std::size_t to) {
+    return std::vector(all.begin() + static_cast<std::ptrdiff_t>(from),
+                       all.begin() + static_cast<std::ptrdiff_t>(to));
+  };
+  setenv("BANDGAP_LANG", "en", 1);
+  WindowProgram& w = start({}, "/bandgap-window-english-stderr.txt");
+  unsetenv("BANDGAP_LANG");
+  ASSERT_TRUE(w.findWindow()) << w.output();
+  w.focus();
+  ASSERT_TRUE(
+      FollowWalkShowing(w, part(walk, 0, plot), part(screens, 0, plot)));
+  w.sendKeys(walk[plot].keys);
+  ASSERT_TRUE(FollowWalkShowing(w, part(walk, plot + 1, walk.size()),
+                                part(screens, plot + 1, screens.size())));
+  EXPECT_EQ(w.exitCode(), 0) << w.output();
+}
+
 TEST_F(XvfbEndToEnd, UnwritableRecordFolderIsRefusedBeforeAWindowOpens) {
   const std::string file = dir_ + "/bandgap-window-plain-file";
   std::ofstream(file) << "x";
@@ -186,7 +216,9 @@ TEST(WindowProgram, CommandLineNeedsNoDisplay) {
     int status;
     const char* start;
   } cases[] = {
-      {{"--help"}, 0, "Usage: bandgap-window [--record DIR] [--no-guide]\n"},
+      {{"--help"},
+       0,
+       "Usage: bandgap-window [--record DIR] [--lang ru|en] [--no-guide]\n"},
       {{"--version"}, 0, "bandgap-window "},
       {{"--bogus"},
        2,

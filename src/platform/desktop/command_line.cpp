@@ -6,6 +6,7 @@
 namespace {
 
 constexpr std::string_view kRecord = "--record";
+constexpr std::string_view kLang = "--lang";
 
 // A mistake in one language: the words before and after the argument.
 struct Words {
@@ -33,6 +34,16 @@ constexpr Words kNoFolderRu{"после ", " нужна папка"};
 constexpr Words kNoFolderEn{"option ", " needs a folder"};
 constexpr Words kNoValueRu{"параметр ", " без значения"};
 constexpr Words kNoValueEn{"option ", " takes no value"};
+constexpr Words kNoLanguageRu{"после ", " нужен язык: ru или en"};
+constexpr Words kNoLanguageEn{"option ", " needs a language: ru or en"};
+constexpr Words kUnknownLanguageRu{"неизвестный язык ",
+                                   " после --lang (есть ru и en)"};
+constexpr Words kUnknownLanguageEn{"unknown language ",
+                                   " for --lang (ru or en)"};
+constexpr Words kVariableLanguageRu{"неизвестный язык ",
+                                    " в BANDGAP_LANG (есть ru и en)"};
+constexpr Words kVariableLanguageEn{"unknown language ",
+                                    " in BANDGAP_LANG (ru or en)"};
 
 }  // namespace
 
@@ -43,6 +54,10 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& arguments,
     line.action = CommandLine::Action::Refuse;
     line.problem = Problem(russian, program, ru, en, argument);
     return line;
+  };
+  auto chooseLanguage = [&](std::string_view code) {
+    line.language = ParseLanguage(code);
+    return line.language.has_value();
   };
   bool optionsEnded = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -68,6 +83,19 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& arguments,
         return refuse(kNoFolderRu, kNoFolderEn, kRecord);
       }
       line.recordFolder = std::string(a.substr(kRecord.size() + 1));
+    } else if (a == kLang) {
+      if (i + 1 == arguments.size() || arguments[i + 1].empty()) {
+        return refuse(kNoLanguageRu, kNoLanguageEn, a);
+      }
+      if (!chooseLanguage(arguments[++i])) {
+        return refuse(kUnknownLanguageRu, kUnknownLanguageEn, arguments[i]);
+      }
+    } else if (a.substr(0, kLang.size() + 1) == "--lang=") {
+      const std::string_view code = a.substr(kLang.size() + 1);
+      if (code.empty()) return refuse(kNoLanguageRu, kNoLanguageEn, kLang);
+      if (!chooseLanguage(code)) {
+        return refuse(kUnknownLanguageRu, kUnknownLanguageEn, code);
+      }
     } else if (a == "--no-guide") {
       line.guide = false;
     } else if (a.substr(0, 7) == "--help=" || a.substr(0, 10) == "--version=" ||
@@ -76,6 +104,23 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& arguments,
     } else {
       return refuse(kUnknownRu, kUnknownEn, a);
     }
+  }
+  return line;
+}
+
+CommandLine WithLanguageFromEnvironment(CommandLine line, const char* value,
+                                        std::string_view program,
+                                        bool russian) {
+  if (line.action != CommandLine::Action::Run || line.language) return line;
+  if (value == nullptr || *value == '\0') {
+    line.language = kDefaultLanguage;
+    return line;
+  }
+  line.language = ParseLanguage(value);
+  if (!line.language) {
+    line.action = CommandLine::Action::Refuse;
+    line.problem = Problem(russian, program, kVariableLanguageRu,
+                           kVariableLanguageEn, value);
   }
   return line;
 }
@@ -106,7 +151,8 @@ std::string HelpText(std::string_view program, bool russian) {
   const bool window = program == "bandgap-window";
   const std::string p(program);
   if (russian) {
-    return "Использование: " + p + " [--record ПАПКА] [--no-guide]\n" +
+    return "Использование: " + p +
+           " [--record ПАПКА] [--lang ru|en] [--no-guide]\n" +
            (window ? "Лабораторная работа «ширина запрещенной зоны» в окне.\n"
                    : "Лабораторная работа «ширина запрещенной зоны» в этом "
                      "терминале.\n") +
@@ -116,7 +162,9 @@ std::string HelpText(std::string_view program, bool russian) {
            "                  (показания, размеры образца, таблица, точки и "
            "Eg)\n"
            "                  и run-NNN.png (график); нет папки - она "
-           "создается\n" +
+           "создается\n"
+           "  --lang ЯЗЫК     язык упражнения: ru (русский, по умолчанию)\n"
+           "                  или en (английский)\n" +
            (window ? "  --no-guide      без подсказки в заголовке окна (что "
                      "спрошено, почему\n"
                      "                  число не принято)\n"
@@ -128,6 +176,7 @@ std::string HelpText(std::string_view program, bool russian) {
            "\n"
            "Переменная окружения BANDGAP_RECORD задает папку, когда "
            "--record нет;\n"
+           "BANDGAP_LANG - язык, когда нет --lang;\n"
            "BANDGAP_GUIDE=0 убирает подсказку, как --no-guide.\n"
            "\n"
            "Код выхода:\n"
@@ -143,7 +192,7 @@ std::string HelpText(std::string_view program, bool russian) {
            "Подробнее: man " +
            p + " и README.\n";
   }
-  return "Usage: " + p + " [--record DIR] [--no-guide]\n" +
+  return "Usage: " + p + " [--record DIR] [--lang ru|en] [--no-guide]\n" +
          (window ? "The band-gap laboratory exercise in a desktop window.\n"
                  : "The band-gap laboratory exercise in this terminal.\n") +
          "\n"
@@ -152,7 +201,10 @@ std::string HelpText(std::string_view program, bool russian) {
          "sample\n"
          "                 dimensions, table, points and Eg) and run-NNN.png "
          "(the\n"
-         "                 plot); DIR is created when it does not exist\n" +
+         "                 plot); DIR is created when it does not exist\n"
+         "  --lang LANG    the exercise's language: ru (Russian, the default) "
+         "or\n"
+         "                 en (English)\n" +
          (window ? "  --no-guide     no guide in the window's title (what is "
                    "asked, why a\n"
                    "                 number was refused)\n"
@@ -164,8 +216,8 @@ std::string HelpText(std::string_view program, bool russian) {
          "\n"
          "The environment variable BANDGAP_RECORD names the folder when "
          "--record\n"
-         "is not given; BANDGAP_GUIDE=0 turns the guide off as --no-guide "
-         "does.\n"
+         "is not given, BANDGAP_LANG the language when --lang is not;\n"
+         "BANDGAP_GUIDE=0 turns the guide off as --no-guide does.\n"
          "\n"
          "Exit status:\n"
          "  0      left with Esc\n"

@@ -32,7 +32,9 @@ ProgramStart::ProgramStart(std::string_view program, int argc,
       std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
   std::vector<std::string_view> arguments;
   for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
-  CommandLine line = ParseCommandLine(arguments, program, russian);
+  CommandLine line = WithLanguageFromEnvironment(
+      ParseCommandLine(arguments, program, russian),
+      std::getenv("BANDGAP_LANG"), program, russian);
   switch (line.action) {
     case CommandLine::Action::Help:
       std::fputs(HelpText(program, russian).c_str(), stdout);
@@ -49,6 +51,7 @@ ProgramStart::ProgramStart(std::string_view program, int argc,
     case CommandLine::Action::Run:
       break;
   }
+  language_ = line.language.value_or(kDefaultLanguage);
   guide_ = GuideWanted(line, std::getenv("BANDGAP_GUIDE"));
   recordFolder_ = line.recordFolder;
   if (recordFolder_.empty()) {
@@ -76,6 +79,8 @@ bool ProgramStart::openRecord(const Words& words) {
 }
 
 ProgramStart::~ProgramStart() = default;
+
+const Words& ProgramStart::words() const { return WordsFor(language_); }
 
 RunRecorder& ProgramStart::recorder() {
   if (writer_) return *writer_;

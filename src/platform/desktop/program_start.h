@@ -13,8 +13,9 @@ class LabRecord;
 class RecordWriter;
 
 // What a main settles before its frontend touches the terminal or the
-// display: the command line (--help, --version, mistakes), then the record
-// folder (--record DIR, or BANDGAP_RECORD), made and checked.
+// display: the command line (--help, --version, mistakes), the language
+// (--lang, or BANDGAP_LANG), then the record folder (--record DIR, or
+// BANDGAP_RECORD), made and checked.
 class ProgramStart {
  public:
   ProgramStart(std::string_view program, int argc, const char* const* argv);
@@ -32,6 +33,8 @@ class ProgramStart {
   // written, when it cannot be written to: exit code 2.
   bool openRecord(const Words& words);
 
+  // The words of the language asked for: Russian unless told.
+  const Words& words() const;
   // Whether the guide beside the screen is shown (--no-guide, BANDGAP_GUIDE).
   bool guide() const { return guide_; }
 
@@ -47,6 +50,7 @@ class ProgramStart {
  private:
   std::string program_;
   std::optional<int> exitCode_;
+  Language language_ = kDefaultLanguage;
   std::string recordFolder_;
   bool guide_ = true;
   std::unique_ptr<DirectorySink> sink_;

@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
     return kNoTerminal;
   }
   // The exercise's words, its record's report's too.
-  const Words& words = WordsFor(kDefaultLanguage);
+  const Words& words = start.words();
   if (!start.openRecord(words)) return kNoTerminal;
 
   TerminalFrontend frontend(STDIN_FILENO, STDOUT_FILENO);

@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
     return kCannotRunHere;
   }
   // The exercise's words, its record's report's too.
-  const Words& words = WordsFor(kDefaultLanguage);
+  const Words& words = start.words();
   if (!start.openRecord(words)) return kCannotRunHere;
   try {
     return Run(start, words);
