@@ -1,12 +1,12 @@
 // The screen for assistive technology: the 80 x 25 text screen as one
 // element a row, a polite live region that reads the rows that changed, the
 // plot as a labelled image with its points as a table, and Eg as text once
-// the run has it, from the page's events (page_events.js): each new screen
-// and the end of a session. Nothing here changes what the program shows or
-// is given. In order: the rows' elements; the newest run from the
-// record's lines; the live region's messages; the plot and the text
-// screen; keeping in step with the canvas; what was typed and the focus
-// ring; the events.
+// the run has it, from the page's events (page_events.js): each new screen,
+// the record's lines (record_events.js) and the end of a session. Nothing
+// here changes what the program shows or is given. In order: the rows'
+// elements; the newest run from the record's lines; the live region's
+// messages; the plot and the text screen; keeping in step with the canvas;
+// what was typed and the focus ring; the events.
 (function () {
   const ROWS = 25;
   // Changes that follow each other this closely are read out as one: a key
