@@ -76,7 +76,8 @@ DISPLAY=:$(cat "$work/display")
 export DISPLAY
 /usr/bin/bandgap-window 2>"$work/window.err" &
 window_pid=$!
-window_shown() { xdotool search --name '^bandgap$' >"$work/window" 2>/dev/null; }
+# The title is the program's name, behind the guide's line while it shows.
+window_shown() { xdotool search --name 'bandgap$' >"$work/window" 2>/dev/null; }
 wait_for window_shown || fail "no window: $(cat "$work/window.err")"
 window=$(head -n 1 "$work/window")
 eval "$(xdotool getwindowgeometry --shell "$window")"

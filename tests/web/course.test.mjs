@@ -536,22 +536,31 @@ test('review and a second window of the attempt: nothing reported, the line says
   assert.deepEqual(review.errors, []);
   await review.close();
   // The course opened twice in one browser: the first window reports, the
-  // second says so and sets nothing.
-  const context = await browser.newContext({ viewport: { width: 1300, height: 1100 } });
-  const one = await openExercise('runtime=scorm-again', context);
-  await waitFor(one.page, () => window.commits.length === 1);
-  const two = await openExercise('runtime=scorm-again', context);
-  await waitFor(two.frame, () => !document.getElementById('course-status').hidden);
-  assert.match(await two.frame.locator('#course-status').textContent(),
-    /^Работа уже открыта в другом окне/);
-  await typeLine(two.page, '7');
-  await waitForRow(two.frame, 1, kTemperaturePrompt);
-  await typeLine(one.page, '5');
-  await waitForRow(one.frame, 1, kTemperaturePrompt);
-  await waitFor(one.page, () => window.sets.some(([e, v]) => e.endsWith('.student_response') && v === '5.000000'));
-  assert.deepEqual(await two.page.evaluate(() => window.sets), []);
-  assert.deepEqual(await two.page.evaluate(() => window.commits.length), 0);
-  await context.close();
+  // second says so and sets nothing; also where the browser has no locks,
+  // as on a page not served over https.
+  for (const https of [true, false]) {
+    const context = await browser.newContext({ viewport: { width: 1300, height: 1100 } });
+    if (!https) {
+      await context.addInitScript(() => {
+        Object.defineProperty(Navigator.prototype, 'locks', { get: () => undefined });
+      });
+    }
+    const one = await openExercise('runtime=scorm-again', context);
+    await waitFor(one.page, () => window.commits.length === 1);
+    const two = await openExercise('runtime=scorm-again', context);
+    await waitFor(two.frame, () => !document.getElementById('course-status').hidden);
+    assert.match(await two.frame.locator('#course-status').textContent(),
+      /^Работа уже открыта в другом окне/);
+    await typeLine(two.page, '7');
+    await waitForRow(two.frame, 1, kTemperaturePrompt);
+    await typeLine(one.page, '5');
+    await waitForRow(one.frame, 1, kTemperaturePrompt);
+    await waitFor(one.page, () => window.sets.some(([e, v]) => e.endsWith('.student_response') &&
+      v === '5.000000'));
+    assert.deepEqual(await two.page.evaluate(() => window.sets), [], `https ${https}`);
+    assert.deepEqual(await two.page.evaluate(() => window.commits.length), 0);
+    await context.close();
+  }
 });
 
 test('an attempt continued from an earlier launch: its runs kept while they fit, the page left mid-run', async () => {

@@ -32,8 +32,9 @@ function pageTexts() {
   return texts.filter((t) => t.trim() !== '');
 }
 // The language button names the other language in that language's own
-// words: that one text is Russian on an English page.
-const cyrillic = (texts) => texts.filter((t) => /[\u0400-\u04ff]/.test(t) && t !== 'Русский');
+// words (its label, marked lang="ru"): that one text is Russian on an
+// English page.
+const cyrillic = (texts) => texts.filter((t) => /[\u0400-\u04ff]/.test(t) && t !== 'RU, Русский');
 
 test('the typical road in English shows the golden screens, and the page speaks English', async () => {
   const { page, errors, close } = await pages.open({
@@ -70,7 +71,8 @@ test('the typical road in English shows the golden screens, and the page speaks 
 test('the language button restarts a session under way, is remembered, and ?lang= wins', async () => {
   const { page, errors, close } = await pages.open();
   const button = page.locator('#language');
-  assert.equal(await button.textContent(), 'English');
+  assert.equal(await button.textContent(), 'EN');
+  assert.equal(await button.getAttribute('aria-label'), 'EN, English');
   assert.equal(await button.getAttribute('lang'), 'en');
   await typeLine(page, '5');
   await waitForRow(page, 1, shownAt(kWords.ru['temperatures.prompt']));
@@ -79,7 +81,8 @@ test('the language button restarts a session under way, is remembered, and ?lang
   await waitForRow(page, 2, kEnglishPrompt);
   assert.equal(await page.evaluate(() => window.bandgapTest.exitCode), null);
   assert.equal(await page.locator('#ending').isVisible(), false);
-  assert.equal(await button.textContent(), 'Русский');
+  assert.equal(await button.textContent(), 'RU');
+  assert.equal(await button.getAttribute('aria-label'), 'RU, Русский');
   assert.equal(await page.locator('#about').textContent(),
     'Laboratory exercise: the band gap Eg of a semiconductor from the temperature dependence of its conductivity');
   // Ended: the last screen stays; the end line follows the page, and the
@@ -116,7 +119,7 @@ test('the page of the package for a course in English starts in English', async 
       url: pathToFileURL(file).href, prompt: kEnglishPrompt,
     });
     assert.equal(await page.title(), 'Band gap of a semiconductor');
-    assert.equal(await page.locator('#language').textContent(), 'Русский');
+    assert.equal(await page.locator('#language').getAttribute('lang'), 'ru');
     assert.deepEqual(errors, []);
     await close();
   } finally {

@@ -1,9 +1,12 @@
 // The screen for assistive technology: the 80 x 25 text screen as one
 // element a row, a polite live region that reads the rows that changed, the
 // plot as a labelled image with its points as a table, and Eg as text once
-// the run has it, from the page's events (page_events.js): each new screen
-// and the end of a session. Nothing here changes what the program shows or
-// is given.
+// the run has it, from the page's events (page_events.js): each new screen,
+// the record's lines (record_events.js) and the end of a session. Nothing
+// here changes what the program shows or is given. In order: the rows'
+// elements; the newest run from the record's lines; the live region's
+// messages; the plot and the text screen; keeping in step with the canvas;
+// what was typed and the focus ring; the events.
 (function () {
   const ROWS = 25;
   // Changes that follow each other this closely are read out as one: a key
@@ -17,6 +20,8 @@
   const plot = document.getElementById('a11y-plot');
   const plotTexts = document.getElementById('a11y-plot-texts');
   const points = document.querySelector('#plot-points tbody');
+  const pointsRegion = document.getElementById('a11y-points');
+  const endingHow = document.getElementById('ending-how');
   const result = document.getElementById('a11y-result');
   const live = document.getElementById('live');
   const typing = document.getElementById('typing');
@@ -37,8 +42,18 @@
   let announceTimer = 0;
   let firstPendingAt = 0;
   let pendingExtra = [];
+  let pendingGuided = [];
   // The characters typed since the last message.
   let typed = '';
+  // The guide's words at the program's last wait (guide.js shows them), as
+  // last read out, and whether a wait came and the screen changed since
+  // the last message: a key that changes nothing is answered by the guide.
+  let guide = '';
+  let guideAnnounced = '';
+  let waited = false;
+  let screenChanged = false;
+  // The phases in which the points are read off the plot and typed.
+  const kPointPhases = ['plot', 'evaluation-question', 'point', 'point-confirmation', 'result'];
 
   function text(pointer) { return UTF8ToString(pointer); }
 
@@ -71,13 +86,18 @@
     return { points: rows, eg: newest.eg };
   }
 
-  function say(lines) {
+  // Each line an element; `guided` lines after them, marked as the
+  // guide's.
+  function say(lines, guided) {
     live.replaceChildren();
-    for (const line of lines) {
+    function add(line, cls) {
       const element = document.createElement('div');
       element.textContent = line;
+      if (cls) element.className = cls;
       live.appendChild(element);
     }
+    for (const line of lines) add(line, '');
+    for (const line of guided) add(line, 'live-guide');
   }
 
   // The rows that differ from what was last read out, and anything else
@@ -103,7 +123,16 @@
     typed = '';
     const all = lines.concat(pendingExtra);
     pendingExtra = [];
-    if (all.length > 0) say(all);
+    const guided = pendingGuided;
+    pendingGuided = [];
+    if (bandgapGuide.on() && guide !== '' &&
+        (guide !== guideAnnounced || (waited && !screenChanged))) {
+      guided.unshift(guide);
+    }
+    guideAnnounced = guide;
+    waited = false;
+    screenChanged = false;
+    if (all.length > 0 || guided.length > 0) say(all, guided);
   }
 
   function isEcho(before, now) {
@@ -144,6 +173,7 @@
       label: label, y: labels.y.join(', '), x: labels.x.join(', '), texts: labels['-'].join('; '),
     });
     plot.hidden = false;
+    pointsRegion.hidden = false;
     textRows.hidden = true;
     // What to do now is written only on the plot.
     pendingExtra.push(label + '.', labels['-'].join('; '));
@@ -190,6 +220,7 @@
       mirrored = rows;
     }
     if (changed) {
+      screenChanged = true;
       showResult();
       scheduleAnnouncement();
     }
@@ -222,11 +253,22 @@
   bandgapEvents.on('screen', function () {
     if (syncTimer === 0) syncTimer = setTimeout(sync, 0);
   });
-  // The end line, read after the last screen's rows.
+  // Where the program stands, after each key: the guide's words, and the
+  // points table kept reachable while the points are read off the plot.
+  bandgapEvents.on('state', function (now) {
+    guide = [now.refusal, now.step].filter((t) => t !== '').join(' ');
+    waited = true;
+    if (!kPointPhases.includes(now.phase)) pointsRegion.hidden = true;
+    scheduleAnnouncement();
+  });
+  bandgapEvents.on('started', function () { pointsRegion.hidden = true; });
+  // The end line, read after the last screen's rows, and how to go on.
   function ended(words) {
     setTimeout(function () {
       sync();
       pendingExtra.push(words);
+      pendingGuided.push(endingHow.textContent);
+      guide = '';
       announce();
     }, 0);
   }

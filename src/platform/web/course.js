@@ -28,10 +28,15 @@
   // How long a painted frame may be waited for (a hidden page paints
   // none).
   const kFrameWaitMs = 100;
+  // How long a window of the same attempt may take to answer that it is
+  // there: windows of one browser answer within a few milliseconds.
+  const kAnswerMs = 300;
 
   const status = document.getElementById('course-status');
   let studentName = '';
   let handOver = null;
+  // Lets a window of its own take the attempt over (claimAttempt below).
+  let releaseAttempt = function () {};
   // For a window of its own opened from this page: the launch handed over
   // (null when there is none to hand).
   Module['bandgapCourse'] = {
@@ -371,11 +376,9 @@
       pending.push(['cmi.core.exit', isDone(lessonStatus) ? '' : 'suspend']);
       send(true);
     }
-    bandgapEvents.on('record-line', guarded(function (line) {
-      if (finished || broken) return;
-      takeLine(line);
-      scheduleSend();
-    }));
+    claimed = true;
+    early.forEach(takeLine);
+    if (early.length > 0) scheduleSend();
     bandgapEvents.on('started', function () {
       if (finished && !broken && handOver === null) {
         say(bandgapWords.get('courseSessionNotSent'));
@@ -385,8 +388,18 @@
     addEventListener('pagehide', guarded(finish));
     offerWindow();
   }
-  // The page's first screen is painted before the platform is told of the
-  // launch.
+  // The lines that come while the attempt is claimed wait for it.
+  let claimed = false;
+  const early = [];
+  bandgapEvents.on('record-line', guarded(function (line) {
+    if (finished || broken) return;
+    if (!claimed) {
+      early.push(line);
+      return;
+    }
+    takeLine(line);
+    scheduleSend();
+  }));
   claimAttempt(guarded(start));
 
   // ---- The page in the platform's frame: the whole frame is the
@@ -429,7 +442,6 @@
 
   // ---- A window of its own. The launch goes on in the window this page
   // opened: what waits is sent, and this page reports no more.
-  let releaseAttempt = function () {};
   function handOverLaunch() {
     if (finished || broken) return null;
     send(true);
@@ -453,24 +465,47 @@
 
   // ---- A second window of the same attempt (the course opened twice in
   // one browser) would write over the first one's values: the window that
-  // holds the attempt's lock reports, a second one says so and reports
-  // nothing. Where the browser has no locks (a page not served over
-  // https), every window reports.
+  // holds the attempt reports, a second one says so and reports nothing.
+  // The attempt is held by a lock of the browser's; where it has none (a
+  // page not served over https), by the first window's answer to the
+  // others' question on a channel of the same name.
+  function secondWindow() {
+    finished = true;
+    say(bandgapWords.get('courseSecondWindow'));
+  }
   function claimAttempt(then) {
-    if (!navigator.locks) {
-      then();
-      return;
-    }
     const name = 'bandgap-course ' + location.pathname + ' ' + studentId;
-    navigator.locks.request(name, { ifAvailable: !handedOver }, function (lock) {
-      if (lock === null) {
-        finished = true;
-        say(bandgapWords.get('courseSecondWindow'));
-        return undefined;
-      }
+    if (navigator.locks) {
+      navigator.locks.request(name, { ifAvailable: !handedOver }, function (lock) {
+        if (lock === null) {
+          secondWindow();
+          return undefined;
+        }
+        then();
+        // Held while the page lives, or until a window of its own takes over.
+        return new Promise(function (release) { releaseAttempt = release; });
+      });
+    } else if (typeof BroadcastChannel === 'function') {
+      const channel = new BroadcastChannel(name);
+      let holding = false;
+      let answered = false;
+      channel.onmessage = function (e) {
+        if (e.data === 'who holds it?' && holding) channel.postMessage('held');
+        else if (e.data === 'held') answered = true;
+      };
+      releaseAttempt = function () { holding = false; };
+      channel.postMessage('who holds it?');
+      setTimeout(function () {
+        if (answered) {
+          secondWindow();
+          channel.close();
+          return;
+        }
+        holding = true;
+        then();
+      }, kAnswerMs);
+    } else {
       then();
-      // Held while the page lives, or until a window of its own takes over.
-      return new Promise(function (release) { releaseAttempt = release; });
-    });
+    }
   }
 })();

@@ -1,13 +1,18 @@
 // The page around the program: the canvas, the key and touch events, the
 // end of a session, the download of the lab record and a read-only hook
-// for tests. The program calls
-// Module.bandgapPage; the handlers call the program's exported entries;
-// what happens goes to the page's other parts as bandgapEvents.
+// for tests. The program calls Module.bandgapPage; the handlers call the
+// program's exported entries; what happens goes to the page's other parts
+// as bandgapEvents. In order: the module's start; the canvas and its
+// frames; the calls into the program; the program's calls (bandgapPage);
+// the end of a session and faults; keys, typing and the touch row; the
+// record's download and the page to hand in; the room's changes; the test
+// hook.
 (function () {
   const canvas = document.getElementById('canvas');
   const screen = document.getElementById('screen');
   const typing = document.getElementById('typing');
   const ending = document.getElementById('ending');
+  const endingHow = document.getElementById('ending-how');
   const again = document.getElementById('again');
   const save = document.getElementById('save');
   const report = document.getElementById('report');
@@ -26,11 +31,15 @@
   let savedWrites = 0;
 
   // The program's module is inlined in the page as base64: it is decoded
-  // at once and compiled, rather than fetched as a data: address, which
-  // takes a round through the browser's network stack first.
+  // at once (by the browser where it can) and compiled, rather than
+  // fetched as a data: address, which takes a round through the browser's
+  // network stack first.
   if (typeof getBinary === 'function') {
     Module['instantiateWasm'] = function (imports, receive) {
-      WebAssembly.instantiate(getBinary(wasmBinaryFile), imports).then(function (result) {
+      const bytes = Uint8Array.fromBase64
+        ? Uint8Array.fromBase64(wasmBinaryFile.slice(wasmBinaryFile.indexOf(',') + 1))
+        : getBinary(wasmBinaryFile);
+      WebAssembly.instantiate(bytes, imports).then(function (result) {
         receive(result.instance, result.module);
       });
       return {};
@@ -151,6 +160,7 @@
       giveStudentName();
       exitCode = null;
       ending.hidden = true;
+      endingHow.hidden = true;
       again.hidden = true;
       bandgapEvents.emit('started');
     },
@@ -174,9 +184,12 @@
     return bandgapWords.get(words[exitCode] || 'endedInternal');
   }
 
+  // The end line in the guide's place, and how to go on: the last screen
+  // stays as it was, and Enter or the button starts a new session.
   function showEnding(words) {
     ending.textContent = words;
     ending.hidden = false;
+    endingHow.hidden = false;
     again.hidden = false;
   }
 
@@ -201,6 +214,15 @@
     if (e.isComposing || e.keyCode === 229) return;
     // A focused button takes Enter and Space itself; Tab is the browser's.
     if (e.target instanceof HTMLButtonElement && (e.key === 'Enter' || e.key === ' ')) return;
+    // The plot's copy takes its own keys while it has the focus.
+    if (e.target instanceof Element && e.target.closest('#plot-copy')) return;
+    // After the end, Enter (which the last screen still names) is the new
+    // session's button.
+    if (!ending.hidden && e.key === 'Enter' && !e.ctrlKey && !e.altKey && !e.metaKey) {
+      e.preventDefault();
+      again.click();
+      return;
+    }
     if (keyDown(e.key, e.code, e.ctrlKey, e.altKey, e.metaKey)) e.preventDefault();
   });
   // Typing that no key event carried: a touch keyboard, an input method.

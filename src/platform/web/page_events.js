@@ -19,6 +19,8 @@
 //                             'waiting', also where the screen is unchanged
 //   'record' (files, writes)  what the lab record holds before each wait:
 //                             its number of files, its count of writes
+//                             (record_events.js sends each new line of
+//                             its CSV files as 'record-line')
 //   'started' ()              a session began, the screen empty
 //   'ended' (code, words)     the program ended with its exit code; words
 //                             is the end line the page shows

@@ -65,12 +65,16 @@ var bandgapWords = (function () {
   button.addEventListener('click', function () {
     choose(button.lang);
   });
-  const actions = document.getElementById('actions');
-  actions.insertBefore(button, document.getElementById('course-status'));
+  // On the line under the screen, after its text: a phone held upright
+  // has no room for another row of buttons.
+  const status = document.getElementById('status');
+  status.parentNode.insertBefore(button, status.nextSibling);
 
   // The words of the chosen language in the page's marked elements; the
-  // button names the other language in that language's own words (marked
-  // with its lang), its title says what it does in the page's.
+  // button shows the other language's code and names it in that
+  // language's own words (marked with its lang); its title says what it
+  // does in the page's. The code keeps the row of buttons one row on a
+  // phone.
   function apply() {
     document.documentElement.lang = language;
     document.title = get('title');
@@ -85,7 +89,10 @@ var bandgapWords = (function () {
     });
     const other = codes[(codes.indexOf(language) + 1) % codes.length];
     button.lang = other;
-    button.textContent = wordIn(other, 'languageName');
+    button.textContent = wordIn(other, 'languageCode');
+    // The name read out holds the code shown, as a spoken command finds it.
+    button.setAttribute('aria-label',
+      wordIn(other, 'languageCode') + ', ' + wordIn(other, 'languageName'));
     button.title = get('otherLanguage');
   }
 

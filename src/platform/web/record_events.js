@@ -32,7 +32,13 @@
     return lines.slice(from, lines.length - 1);
   }
 
-  bandgapEvents.on('record', function (files) {
+  // The record's count of writes when it was last read: a wait after a key
+  // that wrote nothing reads nothing.
+  let readWrites = -1;
+
+  bandgapEvents.on('record', function (files, writes) {
+    if (writes === readWrites) return;
+    readWrites = writes;
     // The files come in the order of their names, which is the order of
     // the runs, and only the newest run is still written: from the last
     // file back to the first CSV without a new line.

@@ -10,7 +10,8 @@
 // blended. The canvas holds one pixel per device pixel, so the browser
 // scales nothing: its own smoothing blurs strokes by different amounts
 // once it shrinks by more than a little, and a nearest-neighbour shrink
-// drops rows and columns.
+// drops rows and columns. In order: the fit (bandgapSharpFit), the watch of
+// a room (bandgapWatchRoom), the painter (BandgapSharpPainter).
 var bandgapSharpFit = (function () {
   // A whole factor that reaches this share of the fit still counts as
   // filling the box: the exact picture is worth those few pixels.

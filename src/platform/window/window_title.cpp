@@ -12,16 +12,17 @@ namespace {
 
 // SDL's X11 driver converts a title through the C library's locale, which
 // the program leaves at "C": a title beyond ASCII would reach X garbled
-// (WM_NAME) or not at all (_NET_WM_NAME). Window managers read the UTF-8
-// property first; it is set here as it is.
-void SetUtf8TitleOnX11([[maybe_unused]] SDL_Window* window,
+// (WM_NAME) or not at all (_NET_WM_NAME), and the failed conversion leaks
+// its buffer. On X the UTF-8 properties are set here as they are, and SDL
+// is not asked; false where the window is not on X.
+bool SetUtf8TitleOnX11([[maybe_unused]] SDL_Window* window,
                        [[maybe_unused]] const std::string& title) {
 #ifdef BANDGAP_WINDOW_X11
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE ||
       info.subsystem != SDL_SYSWM_X11) {
-    return;
+    return false;
   }
   Display* display = info.info.x11.display;
   const Window xwindow = info.info.x11.window;
@@ -33,6 +34,9 @@ void SetUtf8TitleOnX11([[maybe_unused]] SDL_Window* window,
                     8, PropModeReplace, bytes, length);
   }
   XFlush(display);
+  return true;
+#else
+  return false;
 #endif
 }
 
@@ -49,6 +53,7 @@ void WindowTitleGuide::presentState(const ExerciseState& state) {
   const std::string title = WindowTitle(GuideFor(state, words_).oneLine());
   if (title == shown_) return;
   shown_ = title;
-  SDL_SetWindowTitle(window_, title.c_str());
-  SetUtf8TitleOnX11(window_, title);
+  if (!SetUtf8TitleOnX11(window_, title)) {
+    SDL_SetWindowTitle(window_, title.c_str());
+  }
 }
