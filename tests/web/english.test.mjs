@@ -36,6 +36,13 @@ function pageTexts() {
 // English page.
 const cyrillic = (texts) => texts.filter((t) => /[\u0400-\u04ff]/.test(t) && t !== 'RU, Русский');
 
+test('the page\'s words are there in every language, under the same names', () => {
+  const table = JSON.parse(readFileSync(join(sourceDir, 'src/platform/web/page_words.json'), 'utf8'));
+  assert.deepEqual(Object.keys(table), ['ru', 'en']);
+  assert.deepEqual(Object.keys(table.en), Object.keys(table.ru));
+  assert.deepEqual(Object.values(table.en).filter((w) => /[\u0400-\u04ff]/.test(w)), []);
+});
+
 test('the typical road in English shows the golden screens, and the page speaks English', async () => {
   const { page, errors, close } = await pages.open({
     url: `${pages.url()}?lang=en`, prompt: kEnglishPrompt,
