@@ -11,6 +11,21 @@ struct TextCell {
   friend bool operator==(const TextCell&, const TextCell&) = default;
 };
 
+// Whether a cell shows no character, only its background: a space, or code
+// 0 or 255, whose glyphs are blank too. Where the screen is read as text,
+// such cells at a row's end are no part of it.
+constexpr bool IsBlank(const TextCell& cell) {
+  return cell.ch == ' ' || cell.ch == 0 || cell.ch == 255;
+}
+
+// The last column of `row` that shows a character, 0 for none.
+template <class Screen>
+int LastShownColumn(const Screen& screen, int row) {
+  int last = Screen::kColumns;
+  while (last >= 1 && IsBlank(screen.at(last, row))) --last;
+  return last;
+}
+
 struct TextScreen {
   static constexpr int kColumns = 80;
   static constexpr int kRows = 25;

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "number/digits.h"
+
 namespace {
 constexpr int kSignificantDigits = 18;
 
@@ -56,21 +58,6 @@ class Decimal {
   std::size_t size_ = 0;
 };
 
-// Adds one unit in the last of `n` digits; returns the new count (one more
-// when the carry runs out of the top).
-std::size_t Increment(char* digits, std::size_t n) {
-  for (std::size_t i = n; i-- > 0;) {
-    if (digits[i] != '9') {
-      ++digits[i];
-      return n;
-    }
-    digits[i] = '0';
-  }
-  // All nines: the carry makes a new leading 1 and the rest stay 0.
-  digits[0] = '1';
-  digits[n] = '0';
-  return n + 1;
-}
 }  // namespace
 
 std::string FixedFormat(const RealValue& x, int width, int decimals) {
@@ -106,7 +93,7 @@ std::string FixedFormat(const RealValue& x, int width, int decimals) {
       const bool up = digits[kSignificantDigits] >= '5';
       const std::size_t dropped = count - kSignificantDigits;
       count = kSignificantDigits;
-      if (up) count = Increment(digits.data(), count);
+      if (up) count = AddOneToDigits(digits.data(), count);
       if (dropped <= scale) {
         scale -= dropped;
       } else {  // dropped integer digits come back as zeros
@@ -131,7 +118,7 @@ std::string FixedFormat(const RealValue& x, int width, int decimals) {
         digits[0] = '1';
         count = 1;
       } else {
-        count = Increment(digits.data(), count);
+        count = AddOneToDigits(digits.data(), count);
       }
     }
     scale = d;

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <exception>
 
+#include "number/digits.h"
 #include "number/fixed_format.h"
 #include "record/png_image.h"
 #include "record/run_plot_svg.h"
@@ -15,7 +16,7 @@ namespace {
 // some; past them the folder is taken to be refusing.
 constexpr int kNumberTries = 1000;
 
-std::string_view WithoutBlanks(std::string_view shown) {
+std::string_view WithoutLeadingBlanks(std::string_view shown) {
   while (!shown.empty() && shown.front() == ' ') shown.remove_prefix(1);
   return shown;
 }
@@ -23,22 +24,17 @@ std::string_view WithoutBlanks(std::string_view shown) {
 // A stored value the screens do not show formatted: with the six decimals
 // of the results table.
 std::string Stored(RealValue v) {
-  return std::string(WithoutBlanks(FixedFormat(v, 1, 6)));
+  return std::string(WithoutLeadingBlanks(FixedFormat(v, 1, 6)));
 }
 
 // Run numbers are kept as their decimal digits (no leading zero), so that
 // every number a name can hold is counted and followed, however long.
 
 // The next number after `digits`.
-std::string Increment(std::string digits) {
-  for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
-    if (*it != '9') {
-      ++*it;
-      return digits;
-    }
-    *it = '0';
-  }
-  return "1" + digits;
+std::string NextNumber(std::string digits) {
+  digits.push_back('0');  // room for a carry out of the top
+  digits.resize(AddOneToDigits(digits.data(), digits.size() - 1));
+  return digits;
 }
 
 // Whether number `a` is below number `b`.
@@ -86,8 +82,8 @@ bool IsRunExtension(std::string_view extension) {
 }
 
 // The number of a record file's name (run-NNN.csv, .png, .xlsx, .svg or
-// .html) as NumberInName writes it, or of digits alone as hand-made names
-// and older versions of the program have them; empty for any other name.
+// .html) as NumberInName writes it, or of digits alone of any length
+// (run-12.csv, a name made by hand); empty for any other name.
 std::string RunNumberOf(std::string_view name) {
   constexpr std::string_view kPrefix = "run-";
   if (!name.starts_with(kPrefix)) return {};
@@ -120,7 +116,7 @@ std::string RunNumberOf(std::string_view name) {
 // Whether every file of the run after number `digits` has a name that the
 // sink can hold.
 bool NextFitsIn(const std::string& digits, std::size_t longest) {
-  const std::string next = "run-" + NumberInName(Increment(digits));
+  const std::string next = "run-" + NumberInName(NextNumber(digits));
   for (const std::string_view e : kExtensions) {
     if (next.size() + e.size() > longest) return false;
   }
@@ -180,7 +176,7 @@ void LabRecord::runStarted(RealValue current) {
     const std::string n = RunNumberOf(name);
     if (!n.empty() && Below(highest, n) && NextFitsIn(n, longest)) highest = n;
   }
-  number_ = Increment(highest);
+  number_ = NextNumber(highest);
   claimed_ = false;
   csv_ = std::string(kHeader);
   lines_ = 1;
@@ -198,8 +194,8 @@ void LabRecord::runStarted(RealValue current) {
 }
 
 void LabRecord::readingTaken(int k, std::string_view tC, std::string_view U) {
-  sheet_.readings.push_back(
-      {std::string(WithoutBlanks(tC)), std::string(WithoutBlanks(U))});
+  sheet_.readings.push_back({std::string(WithoutLeadingBlanks(tC)),
+                             std::string(WithoutLeadingBlanks(U))});
   file([&] {
     addLine("reading", k, "t", sheet_.readings.back().tC, "°C");
     addLine("reading", k, "U", sheet_.readings.back().U, "V");
@@ -218,11 +214,11 @@ void LabRecord::dimensionsAccepted(RealValue a, RealValue b, RealValue l) {
 void LabRecord::tableShown(const std::vector<TableRowText>& rows) {
   sheet_.table.clear();
   for (const TableRowText& row : rows) {
-    sheet_.table.push_back({std::string(WithoutBlanks(row.tC)),
-                            std::string(WithoutBlanks(row.G)),
-                            std::string(WithoutBlanks(row.TK)),
-                            std::string(WithoutBlanks(row.invT)),
-                            std::string(WithoutBlanks(row.lnG))});
+    sheet_.table.push_back({std::string(WithoutLeadingBlanks(row.tC)),
+                            std::string(WithoutLeadingBlanks(row.G)),
+                            std::string(WithoutLeadingBlanks(row.TK)),
+                            std::string(WithoutLeadingBlanks(row.invT)),
+                            std::string(WithoutLeadingBlanks(row.lnG))});
   }
   if (!number_.empty()) {
     documents_.push_back({"svg", files_.size()});
@@ -244,7 +240,7 @@ void LabRecord::tableShown(const std::vector<TableRowText>& rows) {
 void LabRecord::bandGapEvaluated(const PlotReadings& p, std::string_view eg) {
   sheet_.points = {Stored(p.ln1), Stored(p.invT1), Stored(p.ln2),
                    Stored(p.invT2)};
-  sheet_.eg = WithoutBlanks(eg);
+  sheet_.eg = WithoutLeadingBlanks(eg);
   file([&] {
     addLine("points", 0, "ln1", sheet_.points[0], "");
     addLine("points", 0, "1/T1", sheet_.points[1], "1/K");
@@ -292,7 +288,7 @@ void LabRecord::publishCsv() {
         file.linesWritten = lines_;
         return;
       case RecordSink::Outcome::Exists:
-        number_ = Increment(number_);
+        number_ = NextNumber(number_);
         file.name = fileName("csv");
         continue;
       case RecordSink::Outcome::Failed:

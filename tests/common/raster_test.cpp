@@ -16,7 +16,7 @@ std::uint8_t Expected(std::uint8_t ch, int line, int bit, std::uint8_t fg,
   return (bits >> (7 - bit)) & 1u ? fg : bg;
 }
 
-void ExpectCell(const IndexedImage& image, int column, int row, std::uint8_t ch,
+void ExpectCell(const Framebuffer& image, int column, int row, std::uint8_t ch,
                 std::uint8_t fg, std::uint8_t bg) {
   for (int line = 0; line < 16; ++line) {
     for (int bit = 0; bit < 8; ++bit) {
@@ -35,7 +35,7 @@ TEST(RasterizeText, DrawsEachCellsGlyphInItsColours) {
   screen.at(1, 1) = {0xB1, 15, 4};    // a shade block: both colours in it
   screen.cursorColumn = 40;
   screen.cursorRow = 12;
-  const IndexedImage image = RasterizeText(screen, false);
+  const Framebuffer image = RasterizeText(screen, false);
   ASSERT_EQ(image.width, 640);
   ASSERT_EQ(image.height, 400);
   ExpectCell(image, 3, 2, 'A', 14, 1);
@@ -49,7 +49,7 @@ TEST(RasterizeText, CursorIsAnUnderlineInTheCellsForeground) {
   screen.at(5, 7) = {'x', 10, 1};
   screen.cursorColumn = 5;
   screen.cursorRow = 7;
-  const IndexedImage image = RasterizeText(screen, true);
+  const Framebuffer image = RasterizeText(screen, true);
   for (int line = 0; line < 16; ++line) {
     for (int bit = 0; bit < 8; ++bit) {
       const std::uint8_t want =
@@ -85,7 +85,7 @@ TEST(PlaceImage, LargestWholeScaleCentred) {
 }
 
 TEST(PaintScaled, NearestNeighbourInPcColoursOnBlack) {
-  IndexedImage image(2, 1);
+  Framebuffer image(2, 1);
   image.pixels = {1, 14};  // blue, yellow
   // 5 x 3 target with a padded pitch: scale 2, so one black column on the
   // right and one black row at the bottom; y offset (3 - 2) / 2 = 0.
@@ -108,7 +108,7 @@ TEST(PaintScaled, NearestNeighbourInPcColoursOnBlack) {
 }
 
 TEST(PaintScaled, FollowsTheTargetsChannelOrder) {
-  IndexedImage image(1, 1);
+  Framebuffer image(1, 1);
   image.pixels = {6};  // brown: 170, 85, 0
   std::uint32_t pixel = 0;
   PaintScaled(image, &pixel, 1, 1, 4, PixelLayout{0, 8, 16, 0});

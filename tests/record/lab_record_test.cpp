@@ -228,8 +228,8 @@ TEST(LabRecord, NumbersFollowTheHighestInTheFolder) {
       {{"run-999.csv"}, "run-a1000.csv"},
       {{"run-a1000.png", "run-999.csv"}, "run-a1001.csv"},
       {{"run-a9999.csv"}, "run-b10000.csv"},
-      // Digits alone of any length, as older versions and hands wrote
-      // them, are counted.
+      // Digits alone of any length, as a name made by hand has them, are
+      // counted.
       {{"run-1000.csv", "run-999.csv"}, "run-a1001.csv"},
       {{"run-1000000000.csv", "run-005.csv"}, "run-g1000000001.csv"},
       {{"run-0042.png"}, "run-043.csv"},

@@ -35,9 +35,7 @@ std::string CellBytes(const TextScreen& screen, int column, int row,
 }
 
 std::string RowBytes(const TextScreen& screen, int row) {
-  std::string s = CellBytes(screen, 1, row, TextScreen::kColumns);
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
+  return CellBytes(screen, 1, row, LastShownColumn(screen, row));
 }
 
 std::string CellText(const TextScreen& screen, int column, int row,

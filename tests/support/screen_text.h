@@ -17,7 +17,8 @@ std::string Cp866FromUtf8(std::string_view utf8);
 // `length` cells from (column, row) as code-page-866 bytes, blanks kept.
 std::string CellBytes(const TextScreen& screen, int column, int row,
                       int length);
-// Row `row` as code-page-866 bytes, trailing blanks removed.
+// Row `row` as code-page-866 bytes, the blank cells at its end (IsBlank)
+// left out.
 std::string RowBytes(const TextScreen& screen, int row);
 // The same two as UTF-8.
 std::string CellText(const TextScreen& screen, int column, int row, int length);

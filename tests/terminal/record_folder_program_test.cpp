@@ -239,7 +239,7 @@ TEST(RecordFolder, AFolderThatCannotTakeTheRecordsWayIsRefusedAtTheStart) {
 }
 
 TEST(RecordFolder, APlantedLinkLeadsNoFileOutOfTheFolder) {
-  // Links under the names the record used to be written beside, with the
+  // Links under hidden names of the form ".NAME.PID.part", with the
   // program's own pid, and under the record's own first name.
   Folder f;
   const std::string record = f.path() + "/record";

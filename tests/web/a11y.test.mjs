@@ -23,8 +23,9 @@ const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/
 
 const pages = chromiumPages();
 
-// The page with a log of what its live region says: each message with the
-// program's rows at that moment.
+// The page with a log of what its live region says: each message's lines
+// read off the screen, the guide's lines after them (marked as such), and
+// the program's rows at that moment.
 const openPage = (options = {}) => pages.open({ init: logLiveRegion, ...options });
 
 function logLiveRegion() {
@@ -33,8 +34,11 @@ function logLiveRegion() {
     const live = document.getElementById('live');
     new MutationObserver(() => {
       if (live.children.length === 0) return;
+      const read = (guided) => [...live.children]
+        .filter((e) => e.classList.contains('live-guide') === guided).map((e) => e.textContent);
       window.liveLog.push({
-        lines: [...live.children].map((e) => e.textContent),
+        lines: read(false),
+        guide: read(true),
         rows: window.bandgapTest.graphics ? null : window.bandgapTest.rows,
       });
     }).observe(live, { childList: true });
@@ -165,6 +169,13 @@ test('the screen as text, its changes read out, the plot described, axe at each 
   await waitForMirror(page);
   await waitFor(page, (t) => window.liveLog.at(-1).lines.includes(t), kTablePrompt);
   assert.deepEqual(await axeViolations(page), [], 'at the table');
+  // A key that changes nothing on the screen is answered by the guide.
+  const messages = (await liveLog(page)).length;
+  await page.keyboard.press('Enter');
+  await waitFor(page, (n) => window.liveLog.length > n, messages);
+  assert.deepEqual((await liveLog(page)).at(-1).lines, []);
+  assert.deepEqual((await liveLog(page)).at(-1).guide,
+    ['Таблица результатов. Esc — график (другие клавиши не действуют)']);
 
   // The plot: a labelled image, its points as a table, what to do in words.
   await page.keyboard.press('Escape');
@@ -195,6 +206,12 @@ test('the screen as text, its changes read out, the plot described, axe at each 
   await typeLine(page, 'y');
   for (const [row, prompt, value] of [[2, 'ln1', '9.6'], [4, '1/T1', '0.0029']]) {
     await waitForRow(page, row, `  Введите значение ${prompt}`);
+    // The points stay a landmark of their own while they are typed.
+    assert.deepEqual(await page.evaluate(() => {
+      const region = document.getElementById('a11y-points');
+      return [region.hidden, region.getAttribute('aria-label'),
+        region.querySelectorAll('tbody tr').length];
+    }), [false, 'Таблица точек', 12]);
     await typeLine(page, value);
   }
   await waitForRow(page, 4, ' если вы уверены в набранном числе ДА-Y,Нет-N');
@@ -212,10 +229,13 @@ test('the screen as text, its changes read out, the plot described, axe at each 
 
   await page.keyboard.press('Escape');
   await waitForRow(page, 1, kRepeatQuestion);
+  await waitFor(page, () => document.getElementById('a11y-points').hidden);
   await page.keyboard.press('Escape');
   await waitFor(page, () => window.bandgapTest.exitCode === 0);
   await waitFor(page, () => window.liveLog.at(-1).lines.at(-1) === 'Работа завершена клавишей Esc.');
   assert.equal(await page.locator('#ending').textContent(), 'Работа завершена клавишей Esc.');
+  assert.deepEqual((await liveLog(page)).at(-1).guide,
+    ['Новый сеанс — Enter или кнопка «Новый сеанс».']);
   assert.deepEqual(await axeViolations(page), [], 'at the end');
 
   // Across the whole road: only changed rows, and no flood.
@@ -256,10 +276,11 @@ test('Tab and Shift+Tab go round the screen and the buttons, with the focus show
   const { page, errors, close } = await openPage();
   await typeLine(page, '5');
   await waitForRow(page, 1, kTemperaturePrompt);
-  // Save, the report, then the screen again, in both directions.
+  // Save, the report, the guide's button, then the screen again, in both
+  // directions.
   assert.deepEqual(await focusRound(page, 'Tab'), [{ id: 'save', ring: true },
-    { id: 'report', ring: true }, { id: 'typing', ring: true }]);
-  assert.deepEqual(ids(await focusRound(page, 'Shift+Tab')), ['report', 'save', 'typing']);
+    { id: 'report', ring: true }, { id: 'guide-toggle', ring: true }, { id: 'typing', ring: true }]);
+  assert.deepEqual(ids(await focusRound(page, 'Shift+Tab')), ['guide-toggle', 'report', 'save', 'typing']);
   // A click puts the focus on the screen without the ring.
   await page.keyboard.press('Tab');
   await page.locator('#canvas').click();
@@ -300,14 +321,92 @@ test('on a touch device Tab reaches the row of keys, which still type', async ()
   await page.evaluate(() => document.getElementById('typing').focus());
   assert.deepEqual(ids(await focusRound(page, 'Tab')), [
     'Esc', 'Break', 'Абв', '−', '⌫', '1', '2', '3', '4', '5', '6', '7', '8', '9', '0', 'y', 'n',
-    '.', 'Enter', 'typing']);
+    '.', 'Enter', 'guide-toggle', 'typing']);
   // Space on the focused key "n" is that key.
-  await page.keyboard.press('Shift+Tab');
-  await page.keyboard.press('Shift+Tab');
-  await page.keyboard.press('Shift+Tab');
+  for (let i = 0; i < 4; ++i) await page.keyboard.press('Shift+Tab');
   assert.equal(await page.evaluate(() => document.activeElement.textContent), 'n');
   await page.keyboard.press(' ');
   await waitForRow(page, 3, 'n');
+  await close();
+});
+
+const kCurrentGuide = 'Ток I в mA (предложено от 3 до 10): введите число и нажмите Enter';
+const kSecondReading = 'Показание 2 из 12: введите температуру 30 °C и нажмите Enter';
+const kOutOfOrder = 'Не принято: ожидалось 30 — температуры вводятся по порядку, через 5 °C.';
+
+test('the guide under the screen: the program\'s words at each wait, why an entry was refused, '
+  + 'off by its button and remembered, and the end line', async () => {
+  const { page, errors, close } = await openPage();
+  const line = () => page.evaluate(() => ({
+    shown: !document.getElementById('guide').hidden,
+    step: document.getElementById('guide-step').textContent,
+    refusal: document.getElementById('guide-refusal').hidden ? ''
+      : document.getElementById('guide-refusal').textContent,
+    phase: window.bandgapTest.state && window.bandgapTest.state.phase,
+  }));
+  await waitForRow(page, 2, kCurrentPrompt);
+  await waitFor(page, () => window.bandgapTest.state !== null);
+  assert.deepEqual(await line(), { shown: true, step: kCurrentGuide, refusal: '', phase: 'current' });
+  await waitFor(page, () => window.liveLog.length > 0);
+  assert.deepEqual((await liveLog(page))[0].guide, [kCurrentGuide]);
+
+  await typeLine(page, '5');
+  await typeLine(page, '25');
+  await typeLine(page, '35');
+  await waitForRow(page, 2, '                                       необходимо ввести число  30.0000');
+  await waitFor(page, () => document.getElementById('guide-refusal').hidden === false);
+  assert.deepEqual(await line(), { shown: true, step: kSecondReading,
+    refusal: kOutOfOrder + ' Любая клавиша — ввести снова.', phase: 'temperature' });
+  await waitFor(page, (t) => window.liveLog.at(-1).guide.includes(t),
+    kOutOfOrder + ' Любая клавиша — ввести снова. ' + kSecondReading);
+  // The key that answers the message, then a typed line emptied by Esc:
+  // each is answered.
+  await page.keyboard.press('x');
+  await waitForRow(page, 2, '');
+  await waitFor(page, (t) => window.liveLog.at(-1).guide.includes(t),
+    kOutOfOrder + ' ' + kSecondReading);
+  const before = (await liveLog(page)).length;
+  await page.keyboard.type('12');
+  await waitForRow(page, 2, '12');
+  await page.keyboard.press('Escape');
+  await waitForRow(page, 2, '');
+  await waitFor(page, (n) => window.liveLog.length > n, before);
+  assert.deepEqual((await liveLog(page)).at(-1).guide, [kOutOfOrder + ' ' + kSecondReading]);
+  await typeLine(page, '35');
+  await waitForRow(page, 2, '                                       необходимо ввести число  30.0000');
+
+  // Off: the line goes, and the live region reads the screen alone.
+  await page.locator('#guide-toggle').click();
+  assert.equal(await page.locator('#guide-toggle').getAttribute('aria-pressed'), 'false');
+  assert.equal((await line()).shown, false);
+  const messages = (await liveLog(page)).length;
+  // (Space would be the focused button's.)
+  await page.keyboard.press('x');
+  await waitForRow(page, 2, '');
+  await waitFor(page, () => !window.bandgapTest.livePending);
+  assert.ok((await liveLog(page)).slice(messages).every((m) => m.guide.length === 0));
+  // The browser keeps the choice.
+  await page.reload();
+  await waitForRow(page, 2, kCurrentPrompt);
+  assert.equal(await page.locator('#guide-toggle').getAttribute('aria-pressed'), 'false');
+  assert.equal((await line()).shown, false);
+  await page.locator('#guide-toggle').click();
+  assert.equal((await line()).shown, true);
+
+  // The end: the last screen stays, the line under it says how to go on,
+  // and Enter on the screen starts the new session.
+  await page.locator('#canvas').click();
+  await page.keyboard.press('Control+c');
+  await waitFor(page, () => window.bandgapTest.exitCode === 255);
+  assert.deepEqual(await page.evaluate(() => ['guide', 'guide-toggle', 'ending', 'ending-how', 'again']
+    .map((id) => document.getElementById(id).hidden)), [true, true, false, false, false]);
+  assert.equal(await page.locator('#ending-how').textContent(),
+    'Новый сеанс — Enter или кнопка «Новый сеанс».');
+  await page.keyboard.press('Enter');
+  await waitFor(page, () => window.bandgapTest.exitCode === null);
+  await waitForRow(page, 2, kCurrentPrompt);
+  assert.equal((await line()).shown, true);
+  assert.deepEqual(errors, []);
   await close();
 });
 

@@ -146,21 +146,18 @@ test('the screen fills its room, sharp, in every room', async (t) => {
   }
 });
 
-test('the screen is fitted again when the room changes: the save button, the window, the zoom', async () => {
+test('the screen is fitted again when the room changes: the window, the zoom; not for the save button', async () => {
   const { page, errors, close } = await openRoom(
     { name: 'window', width: 1300, height: 1000, ratio: 1, touch: false });
-  // x2 fills this room: the PC pixels are shown whole.
   let fit = await fitOf(page, '#canvas', '#screen');
   assertFills(fit, 'before the button');
-  assert.deepEqual(fit.canvas, [1280, 960]);
-  // The run begins, the button appears and takes height: x2 no longer fits,
-  // and the picture follows the room instead of being shrunk by the browser.
+  const before = fit;
+  // The run begins and the button appears in the room it had from the
+  // start: nothing moves.
   await typeLine(page, '5');
   await waitFor(page, () => !document.getElementById('save').hidden);
-  await waitFor(page, () => document.getElementById('canvas').width !== 1280);
   fit = await fitOf(page, '#canvas', '#screen');
-  assertFills(fit, 'with the button');
-  assert.ok(fit.canvas[1] < 960 && fit.canvas[1] > 900, JSON.stringify(fit));
+  assert.deepEqual(fit, before);
   await page.setViewportSize({ width: 900, height: 700 });
   await waitFor(page, () => document.getElementById('canvas').width < 900);
   assertFills(await fitOf(page, '#canvas', '#screen'), 'a smaller window');
@@ -205,6 +202,32 @@ test('a new density alone fits the screen and the plot\'s copy again, in Firefox
       await engine.close();
     }
   });
+
+test('on phones the keys keep their place from the first screen, and every target is 44 x 44 CSS px or more', async () => {
+  for (const room of kRooms.filter((r) => r.name.includes('phone'))) {
+    const { page, errors, close } = await openRoom(room);
+    await waitForRow(page, 2, kCurrentPrompt);
+    const boxes = () => page.evaluate(() => ['touch', 'screen', 'actions']
+      .map((id) => document.getElementById(id).getBoundingClientRect().toJSON()));
+    const first = await boxes();
+    await typeLine(page, '5');
+    await waitFor(page, () => !document.getElementById('save').hidden);
+    assert.deepEqual(await boxes(), first, `${room.name}: the keys moved as the run began`);
+    const small = await page.evaluate(() => [...document.querySelectorAll('button')]
+      .filter((b) => b.checkVisibility())
+      .map((b) => [b.textContent, b.getBoundingClientRect()])
+      .filter(([, r]) => r.width < 44 || r.height < 44)
+      .map(([t, r]) => `${t} ${r.width.toFixed(1)}x${r.height.toFixed(1)}`));
+    assert.deepEqual(small, [], room.name);
+    // Esc and Break apart: not side by side.
+    const [esc, brk] = await page.evaluate(() => ['Escape', 'Pause'].map((k) =>
+      document.querySelector(`#touch [data-key="${k}"]`).getBoundingClientRect().toJSON()));
+    assert.ok(Math.abs(esc.x - brk.x) > 2 * esc.width || Math.abs(esc.y - brk.y) > esc.height,
+      `${room.name}: Esc beside Break`);
+    assert.deepEqual(errors, []);
+    await close();
+  }
+});
 
 test('the touch row under the thumb: key sizes, Esc far from Enter, Break asks twice', async () => {
   for (const room of kRooms.filter((r) => r.touch)) {

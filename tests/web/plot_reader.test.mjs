@@ -135,6 +135,41 @@ test('the readout at the first and last points reads the table, to one pixel; a 
   await close();
 });
 
+test('the copy by keyboard: Tab to it, the arrows from reading to reading and by a pixel with Shift, '
+  + 'each read out; Enter pins; Esc gives the keys back', async () => {
+  const { page, errors, close } = await openPage();
+  await roadToPlot(page);
+  await settledCopy(page);
+  await page.locator('#canvas').click();
+  await page.keyboard.press('Tab');
+  assert.equal(await page.evaluate(() => document.activeElement.closest('#plot-copy') !== null), true);
+  assert.match(await page.locator(kCopy).getAttribute('aria-label'), /стрелки влево и вправо/);
+  const said = () => page.locator('#plot-copy .plot-key-readout').textContent();
+  const live = await page.locator('#plot-copy .plot-key-readout').getAttribute('aria-live');
+  assert.equal(live, 'polite');
+  for (const [key, words] of [
+    ['ArrowRight', 'Точка таблицы 1: 1/T = 0.003356 1/K, ln G = 7.66'],
+    ['ArrowLeft', 'Точка таблицы 2: 1/T = 0.003300 1/K, ln G = 7.88'],
+    ['Shift+ArrowUp', '1/T = 0.003300 1/K, ln G = 7.89'],
+    ['Shift+ArrowRight', '1/T = 0.003301 1/K, ln G = 7.89'],
+  ]) {
+    await page.keyboard.press(key);
+    assert.equal(await said(), words, key);
+  }
+  await page.keyboard.press('Enter');
+  assert.deepEqual(await page.locator('#plot-copy .plot-pins li').allTextContents(),
+    ['Точка 1: 1/T = 0.003301 1/K, ln G = 7.89']);
+  // None of these keys reached the exercise, which still shows the plot;
+  // Esc gives the keys back, and the next Esc is the exercise's.
+  await page.keyboard.press('Escape');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'typing');
+  assert.equal(await page.evaluate(() => window.bandgapTest.graphics), true);
+  await page.keyboard.press('Escape');
+  await waitForRow(page, 5, '    рассчитывать ширину запрещенной зоны:  Да-y, Нет-n ?');
+  assert.deepEqual(errors, []);
+  await close();
+});
+
 test('a finger pins a point, upright and sideways', async () => {
   for (const viewport of [{ width: 390, height: 844 }, { width: 844, height: 390 }]) {
     const { page, errors, close } = await openPage({ viewport, deviceScaleFactor: 3,

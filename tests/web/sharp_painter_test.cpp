@@ -22,8 +22,8 @@ std::uint32_t At(const SharpPainter& painter, int x, int y) {
 }
 
 // A picture with PC pixel (1, 1) white (15) on black.
-IndexedImage OneWhitePixel() {
-  IndexedImage picture;
+Framebuffer OneWhitePixel() {
+  Framebuffer picture;
   picture.pixels[kSurfaceWidth + 1] = 15;
   return picture;
 }
@@ -61,7 +61,7 @@ TEST(SharpPainter, BetweenWholeScalesOnlyTheBordersAreBlendedByTheirShare) {
 TEST(SharpPainter, PaintsOnlyTheDevicePixelsOfWhatChanged) {
   SharpPainter painter;
   painter.resize(kSurfaceWidth * 3 / 2, kSurfaceHeight * 3 / 2);
-  IndexedImage picture;
+  Framebuffer picture;
   painter.paint(picture, {});
   EXPECT_TRUE(painter.paint(picture, {}).empty());
   // PC pixel (1, 1) changes, and (5, 5) too but is not said to.

@@ -8,7 +8,7 @@ void PixelScreen::showText(const TextScreen& screen) {
 
 void PixelScreen::enterGraphics() {
   graphics_ = true;
-  surface_ = IndexedImage(kSurfaceWidth, kSurfaceHeight);
+  surface_ = Framebuffer(kSurfaceWidth, kSurfaceHeight);
 }
 
 void PixelScreen::showSurface(const Framebuffer& pixels) {
@@ -25,6 +25,6 @@ bool PixelScreen::showCursor() {
   return !graphics_;
 }
 
-IndexedImage PixelScreen::image() const {
+Framebuffer PixelScreen::image() const {
   return graphics_ ? surface_ : RasterizeText(text_, cursorOn_);
 }

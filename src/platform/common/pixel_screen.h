@@ -30,14 +30,14 @@ class PixelScreen {
   bool cursorShown() const { return !graphics_ && cursorOn_; }
   // The text screen presented last (empty after graphics were left).
   const TextScreen& text() const { return text_; }
-  IndexedImage image() const;
+  Framebuffer image() const;
   // The graphics surface shown last; it stays after graphics were left,
   // until they start again.
-  const IndexedImage& surface() const { return surface_; }
+  const Framebuffer& surface() const { return surface_; }
 
  private:
   bool graphics_ = false;
   bool cursorOn_ = true;
   TextScreen text_;
-  IndexedImage surface_;
+  Framebuffer surface_;
 };

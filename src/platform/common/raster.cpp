@@ -6,7 +6,7 @@
 #include "platform/common/font8x16.h"
 
 void RasterizeTextRow(const TextScreen& screen, bool cursorOn, int row,
-                      IndexedImage& image, int top) {
+                      Framebuffer& image, int top) {
   const auto width = static_cast<std::size_t>(image.width);
   for (int column = 1; column <= TextScreen::kColumns; ++column) {
     const TextCell& cell = screen.at(column, row);
@@ -32,17 +32,17 @@ void RasterizeTextRow(const TextScreen& screen, bool cursorOn, int row,
   }
 }
 
-IndexedImage RasterizeText(const TextScreen& screen, bool cursorOn) {
-  IndexedImage image(TextScreen::kColumns * kCellWidth,
-                     TextScreen::kRows * kCellHeight);
+Framebuffer RasterizeText(const TextScreen& screen, bool cursorOn) {
+  Framebuffer image(TextScreen::kColumns * kCellWidth,
+                    TextScreen::kRows * kCellHeight);
   for (int row = 1; row <= TextScreen::kRows; ++row) {
     RasterizeTextRow(screen, cursorOn, row, image, 0);
   }
   return image;
 }
 
-IndexedImage ImageOfSurface(const Framebuffer& surface) {
-  IndexedImage image(surface.width, surface.height);
+Framebuffer ImageOfSurface(const Framebuffer& surface) {
+  Framebuffer image(surface.width, surface.height);
   std::transform(
       surface.pixels.begin(), surface.pixels.end(), image.pixels.begin(),
       [](std::uint8_t c) { return static_cast<std::uint8_t>(c & 15); });
@@ -61,7 +61,7 @@ Placement PlaceImage(int imageWidth, int imageHeight, int targetWidth,
   return p;
 }
 
-void PaintScaled(const IndexedImage& image, void* target, int width, int height,
+void PaintScaled(const Framebuffer& image, void* target, int width, int height,
                  int pitchBytes, const PixelLayout& layout) {
   std::array<std::uint32_t, 16> colours{};
   for (std::size_t i = 0; i < colours.size(); ++i) {

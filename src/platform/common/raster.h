@@ -7,9 +7,8 @@
 #include "plot/framebuffer.h"
 #include "plot/pc_palette.h"
 
-// What the window shows, before scaling: one colour number per pixel, laid
-// out as the graphics surface is.
-using IndexedImage = Framebuffer;
+// What a frontend that draws pixels shows, before scaling, is a
+// Framebuffer as the graphics surface is: one colour number per pixel.
 
 // One glyph cell of the text screen in pixels.
 inline constexpr int kCellWidth = 8;
@@ -21,14 +20,14 @@ inline constexpr int kCursorLastRow = 14;
 
 // The 80 x 25 text screen as a 640 x 400 image in the 8 x 16 font; with
 // `cursorOn` the underline cursor in the foreground colour of its cell.
-IndexedImage RasterizeText(const TextScreen& screen, bool cursorOn);
+Framebuffer RasterizeText(const TextScreen& screen, bool cursorOn);
 // Row `row` (1..25) of it alone, into `image` from its pixel row `top`
 // on, for a frontend that draws only the rows that changed.
 void RasterizeTextRow(const TextScreen& screen, bool cursorOn, int row,
-                      IndexedImage& image, int top);
+                      Framebuffer& image, int top);
 
 // The graphics surface as it stands (its texts are already in its pixels).
-IndexedImage ImageOfSurface(const Framebuffer& surface);
+Framebuffer ImageOfSurface(const Framebuffer& surface);
 
 // Where an image lands in a target: the largest whole scale at which it
 // fits (at least 1), centred.
@@ -50,5 +49,5 @@ struct PixelLayout {
   int blueShift = 0;
   std::uint32_t opaque = 0xFF000000;  // alpha bits, where the format has any
 };
-void PaintScaled(const IndexedImage& image, void* target, int width, int height,
+void PaintScaled(const Framebuffer& image, void* target, int width, int height,
                  int pitchBytes, const PixelLayout& layout);

@@ -6,12 +6,7 @@
 std::string ShownRowText(const TextScreen& screen, int row) {
   std::string out;
   if (row < 1 || row > TextScreen::kRows) return out;
-  int last = TextScreen::kColumns;
-  // Code 0 shows as an empty cell, like a blank.
-  while (last >= 1 &&
-         (screen.at(last, row).ch == ' ' || screen.at(last, row).ch == 0)) {
-    --last;
-  }
+  const int last = LastShownColumn(screen, row);
   for (int column = 1; column <= last; ++column) {
     utf8::Append(out, cp866::ToUnicode(screen.at(column, row).ch));
   }

@@ -14,6 +14,8 @@
 #include <cstdio>
 #include <optional>
 
+#include "number/digits.h"
+
 namespace {
 
 constexpr std::string_view kTemporaryEnd = ".part";
@@ -36,12 +38,8 @@ constexpr std::string_view kProbe = "bandgap: can this folder take a file?\n";
 constexpr std::time_t kAbandonedAfter = 24 * 60 * 60;
 
 std::string Hex(const unsigned char* bytes, std::size_t count) {
-  static constexpr char kHex[] = "0123456789abcdef";
   std::string out;
-  for (std::size_t i = 0; i < count; ++i) {
-    out += kHex[bytes[i] >> 4];
-    out += kHex[bytes[i] & 0xFu];
-  }
+  for (std::size_t i = 0; i < count; ++i) AppendHexByte(out, bytes[i]);
   return out;
 }
 
@@ -70,9 +68,8 @@ bool IsHex(std::string_view s) {
   return true;
 }
 
-// What a hidden version's name tells of its writer: the boot (empty for
-// the names of older versions of the program, which tell nothing) and the
-// process.
+// What a hidden version's name tells of its writer: the boot (empty for a
+// name without one, which tells nothing) and the process.
 struct Writer {
   std::string origin;
   long pid = 0;
@@ -93,8 +90,7 @@ std::string_view LastField(std::string_view& s) {
 }
 
 // The writer of the hidden version `name` (".NAME.RANDOM.ORIGIN.PID.part",
-// or ".NAME.RANDOM.part" as older versions wrote them); none for any other
-// name.
+// or ".NAME.RANDOM.part", which names no writer); none for any other name.
 std::optional<Writer> WriterOf(std::string_view name) {
   if (name.size() < 2 || name.front() != '.' || !name.ends_with(kTemporaryEnd))
     return std::nullopt;

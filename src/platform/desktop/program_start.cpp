@@ -17,7 +17,6 @@
 #include "record/lab_record.h"
 
 namespace {
-constexpr int kBadCommandLine = 2;
 // How long the end waits for the record before it says so.
 constexpr std::chrono::milliseconds kQuietWait(500);
 }  // namespace
@@ -46,7 +45,7 @@ ProgramStart::ProgramStart(std::string_view program, int argc,
       return;
     case CommandLine::Action::Refuse:
       std::fprintf(stderr, "%s: %s\n", program_.c_str(), line.problem.c_str());
-      exitCode_ = kBadCommandLine;
+      exitCode_ = kCannotRunHere;
       return;
     case CommandLine::Action::Run:
       break;

@@ -8,6 +8,11 @@
 #include "run/run_recorder.h"
 #include "words/words.h"
 
+// The exit code of a desktop program that cannot run here: no terminal or
+// display to run in, a bad command line, a record folder that cannot be
+// written to.
+inline constexpr int kCannotRunHere = 2;
+
 class DirectorySink;
 class LabRecord;
 class RecordWriter;
@@ -24,13 +29,12 @@ class ProgramStart {
   ProgramStart& operator=(const ProgramStart&) = delete;
 
   // Set when the program ends here, with what it has said already written:
-  // 0 after --help or --version, 2 for a bad command line or a record
-  // folder that cannot be written to.
+  // 0 after --help or --version, kCannotRunHere for a bad command line.
   std::optional<int> exitCode() const { return exitCode_; }
 
   // Makes and checks the record folder, if one is asked for; the record's
   // report speaks `words`, the program's table. False, with the reason
-  // written, when it cannot be written to: exit code 2.
+  // written, when it cannot be written to: exit code kCannotRunHere.
   bool openRecord(const Words& words);
 
   // The words of the language asked for: Russian unless told.

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "console/utf8.h"
+#include "number/digits.h"
 
 std::string TwoLanguages(std::string_view program, std::string_view russian,
                          std::string_view english) {
@@ -32,7 +33,6 @@ void TellUser(std::string_view program, std::string_view russian,
 }
 
 std::string Printable(std::string_view name) {
-  static constexpr char kHex[] = "0123456789abcdef";
   std::string out;
   for (std::size_t at = 0; at < name.size();) {
     const std::size_t start = at;
@@ -50,10 +50,8 @@ std::string Printable(std::string_view name) {
       out += "\\t";
     } else if (malformed || control) {
       for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
         out += "\\x";
-        out += kHex[b >> 4];
-        out += kHex[b & 0xFu];
+        AppendHexByte(out, static_cast<unsigned char>(c));
       }
     } else {
       out += bytes;

@@ -19,8 +19,6 @@ namespace {
 // Exit code of a failure of the program itself (an exception that is not
 // one of the program's ends).
 constexpr int kInternalError = 70;
-// Exit code when there is no terminal to run in.
-constexpr int kNoTerminal = 2;
 constexpr char kName[] = "bandgap";
 
 }  // namespace
@@ -34,7 +32,7 @@ int main(int argc, char** argv) {
              "в окне терминала",
              "standard input and output must be a terminal; start it from a "
              "terminal window");
-    return kNoTerminal;
+    return kCannotRunHere;
   }
   const char* term = std::getenv("TERM");
   if (term != nullptr && std::strcmp(term, "dumb") == 0) {
@@ -43,11 +41,11 @@ int main(int argc, char** argv) {
              "программу в терминале вроде xterm",
              "this terminal (TERM=dumb) cannot position the cursor; start it "
              "in a terminal such as xterm");
-    return kNoTerminal;
+    return kCannotRunHere;
   }
   // The exercise's words, its record's report's too.
   const Words& words = start.words();
-  if (!start.openRecord(words)) return kNoTerminal;
+  if (!start.openRecord(words)) return kCannotRunHere;
 
   TerminalFrontend frontend(STDIN_FILENO, STDOUT_FILENO);
   if (start.guide()) frontend.useGuide(words.guide);
@@ -57,7 +55,7 @@ int main(int argc, char** argv) {
         kName,
         std::string("терминал не настраивается: ") + std::strerror(error),
         std::string("cannot set up the terminal: ") + std::strerror(error));
-    return kNoTerminal;
+    return kCannotRunHere;
   }
   int code = kInternalError;
   try {

@@ -5,6 +5,7 @@
 
 #include "console/cp866.h"
 #include "console/utf8.h"
+#include "platform/common/screen_text.h"
 #include "platform/terminal/escape_sequences.h"
 
 namespace {
@@ -15,10 +16,6 @@ void AppendGlyph(std::string& out, std::uint8_t ch) {
   const char32_t u = cp866::ToUnicode(ch);
   // A control character would act instead of showing.
   utf8::Append(out, u < 0x20 || u == 0x7F ? U' ' : u);
-}
-
-bool IsBlank(const TextCell& cell) {
-  return (cell.ch == ' ' || cell.ch == 0 || cell.ch == 255) && cell.bg == 0;
 }
 
 // Frames longer than this hide the cursor while they are drawn, so that it
@@ -132,18 +129,13 @@ std::string ScreenRenderer::plainText(const TextScreen& screen) {
   std::string out;
   int pendingRows = 0;  // empty rows not yet known to have text below
   for (int row = 1; row <= TextScreen::kRows; ++row) {
-    int last = 0;
-    for (int column = 1; column <= kColumns; ++column) {
-      if (!IsBlank(screen.at(column, row))) last = column;
-    }
-    if (last == 0) {
+    const std::string text = ShownRowText(screen, row);
+    if (text.empty()) {
       ++pendingRows;
       continue;
     }
     for (; pendingRows > 0; --pendingRows) out += "\r\n";
-    for (int column = 1; column <= last; ++column) {
-      AppendGlyph(out, screen.at(column, row).ch);
-    }
+    out += text;
     out += "\r\n";
   }
   return out;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "number/digits.h"
 #include "platform/terminal/ansi_colour.h"
 #include "platform/terminal/escape_sequences.h"
 #include "plot/pc_palette.h"
@@ -46,15 +47,11 @@ std::string BlackBackground(ColourDepth depth) {
 std::string ColoursOn(const TerminalColours& colours) {
   std::string out;
   if (!colours.consolePalette) return out;
-  static constexpr char kHex[] = "0123456789abcdef";
   for (int pc = 0; pc < 16; ++pc) {
     const Rgb& c = kPcPalette[static_cast<std::size_t>(pc)];
     out += vt::kSetConsolePalette;
-    out += kHex[AnsiNumberOf(pc)];
-    for (const std::uint8_t v : {c.r, c.g, c.b}) {
-      out += kHex[v >> 4];
-      out += kHex[v & 15];
-    }
+    out += HexDigit(static_cast<unsigned>(AnsiNumberOf(pc)));
+    for (const std::uint8_t v : {c.r, c.g, c.b}) AppendHexByte(out, v);
   }
   return out;
 }

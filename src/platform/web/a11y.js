@@ -20,6 +20,8 @@
   const plot = document.getElementById('a11y-plot');
   const plotTexts = document.getElementById('a11y-plot-texts');
   const points = document.querySelector('#plot-points tbody');
+  const pointsRegion = document.getElementById('a11y-points');
+  const endingHow = document.getElementById('ending-how');
   const result = document.getElementById('a11y-result');
   const live = document.getElementById('live');
   const typing = document.getElementById('typing');
@@ -41,8 +43,21 @@
   let announceTimer = 0;
   let firstPendingAt = 0;
   let pendingExtra = [];
+  let pendingGuided = [];
   // The characters typed since the last message.
   let typed = '';
+  // The guide's words at the program's last wait (guide.js shows them), as
+  // last read out, and whether a wait came and the screen changed since
+  // the last message: a key that changes nothing is answered by the guide.
+  let guide = '';
+  let guideAnnounced = '';
+  let waited = false;
+  let screenChanged = false;
+  // An Esc since the last message: where it emptied a typed line, which is
+  // not read out, the guide answers it.
+  let escPressed = false;
+  // The phases in which the points are read off the plot and typed.
+  const kPointPhases = ['plot', 'evaluation-question', 'point', 'point-confirmation', 'result'];
 
   function text(pointer) { return UTF8ToString(pointer); }
 
@@ -75,13 +90,18 @@
     return { points: rows, eg: newest.eg };
   }
 
-  function say(lines) {
+  // Each line an element; `guided` lines after them, marked as the
+  // guide's.
+  function say(lines, guided) {
     live.replaceChildren();
-    for (const line of lines) {
+    function add(line, cls) {
       const element = document.createElement('div');
       element.textContent = line;
+      if (cls) element.className = cls;
       live.appendChild(element);
     }
+    for (const line of lines) add(line, '');
+    for (const line of guided) add(line, 'live-guide');
   }
 
   // The rows that differ from what was last read out, and anything else
@@ -107,7 +127,18 @@
     typed = '';
     const all = lines.concat(pendingExtra);
     pendingExtra = [];
-    if (all.length > 0) say(all);
+    const guided = pendingGuided;
+    pendingGuided = [];
+    const unanswered = all.length === 0 && guided.length === 0;
+    if (bandgapGuide.on() && guide !== '' && (guide !== guideAnnounced ||
+        (waited && (!screenChanged || (escPressed && unanswered))))) {
+      guided.unshift(guide);
+    }
+    guideAnnounced = guide;
+    waited = false;
+    screenChanged = false;
+    escPressed = false;
+    if (all.length > 0 || guided.length > 0) say(all, guided);
   }
 
   function isEcho(before, now) {
@@ -148,6 +179,7 @@
     plotTexts.textContent = label + '. Деления оси ln G: ' + labels.y.join(', ') +
       '; оси 1/T: ' + labels.x.join(', ') + '. Надписи: ' + labels['-'].join('; ') + '.';
     plot.hidden = false;
+    pointsRegion.hidden = false;
     textRows.hidden = true;
     // What to do now is written only on the plot.
     pendingExtra.push(label + '.', labels['-'].join('; '));
@@ -194,6 +226,7 @@
       mirrored = rows;
     }
     if (changed) {
+      screenChanged = true;
       showResult();
       scheduleAnnouncement();
     }
@@ -203,6 +236,7 @@
   function addTyped(characters) { typed = (typed + characters).slice(-80); }
   addEventListener('keydown', function (e) {
     if (e.key.length === 1 && !e.ctrlKey && !e.altKey && !e.metaKey) addTyped(e.key);
+    if (e.key === 'Escape') escPressed = true;
   }, true);
   typing.addEventListener('input', function (e) {
     if (e.data && !e.isComposing) addTyped(e.data);
@@ -226,11 +260,22 @@
   bandgapEvents.on('screen', function () {
     if (syncTimer === 0) syncTimer = setTimeout(sync, 0);
   });
-  // The end line, read after the last screen's rows.
+  // Where the program stands, after each key: the guide's words, and the
+  // points table kept reachable while the points are read off the plot.
+  bandgapEvents.on('state', function (now) {
+    guide = [now.refusal, now.step].filter((t) => t !== '').join(' ');
+    waited = true;
+    if (!kPointPhases.includes(now.phase)) pointsRegion.hidden = true;
+    scheduleAnnouncement();
+  });
+  bandgapEvents.on('started', function () { pointsRegion.hidden = true; });
+  // The end line, read after the last screen's rows, and how to go on.
   function ended(words) {
     setTimeout(function () {
       sync();
       pendingExtra.push(words);
+      pendingGuided.push(endingHow.textContent);
+      guide = '';
       announce();
     }, 0);
   }

@@ -12,6 +12,7 @@
   const screen = document.getElementById('screen');
   const typing = document.getElementById('typing');
   const ending = document.getElementById('ending');
+  const endingHow = document.getElementById('ending-how');
   const again = document.getElementById('again');
   const save = document.getElementById('save');
   const report = document.getElementById('report');
@@ -166,6 +167,7 @@
       giveStudentName();
       exitCode = null;
       ending.hidden = true;
+      endingHow.hidden = true;
       again.hidden = true;
       bandgapEvents.emit('started');
     },
@@ -184,9 +186,12 @@
     },
   };
 
+  // The end line in the guide's place, and how to go on: the last screen
+  // stays as it was, and Enter or the button starts a new session.
   function showEnding(words) {
     ending.textContent = words;
     ending.hidden = false;
+    endingHow.hidden = false;
     again.hidden = false;
   }
 
@@ -211,6 +216,15 @@
     if (e.isComposing || e.keyCode === 229) return;
     // A focused button takes Enter and Space itself; Tab is the browser's.
     if (e.target instanceof HTMLButtonElement && (e.key === 'Enter' || e.key === ' ')) return;
+    // The plot's copy takes its own keys while it has the focus.
+    if (e.target instanceof Element && e.target.closest('#plot-copy')) return;
+    // After the end, Enter (which the last screen still names) is the new
+    // session's button.
+    if (!ending.hidden && e.key === 'Enter' && !e.ctrlKey && !e.altKey && !e.metaKey) {
+      e.preventDefault();
+      again.click();
+      return;
+    }
     if (keyDown(e.key, e.code, e.ctrlKey, e.altKey, e.metaKey)) e.preventDefault();
   });
   // Typing that no key event carried: a touch keyboard, an input method.

@@ -14,6 +14,17 @@ var bandgapWords = (function () {
       about: 'Лабораторная работа: ширина запрещённой зоны Eg полупроводника по температурной зависимости проводимости',
       again: 'Новый сеанс',
       save: 'Сохранить результаты',
+      guideToggle: 'Подсказка',
+      guideToggleTitle: 'Подсказка под экраном: что спрошено и почему число не принято',
+      endingHow: 'Новый сеанс — Enter или кнопка «Новый сеанс».',
+      pointsTable: 'Таблица точек',
+      plotPoints: 'Точки графика',
+      // plot_reader.js: the plot's copy.
+      plotCopyLabel: 'Копия графика ln G от 1/T: наведите указатель или коснитесь, чтобы ' +
+        'прочитать координаты точки; с клавиатуры стрелки влево и вправо ведут от точки к ' +
+        'точке таблицы, с Shift — на пиксель, Enter отмечает точку, Esc возвращает клавиши ' +
+        'упражнению',
+      tablePoint: 'Точка таблицы',
       report: 'Отчёт',
       reportTitle: 'Страница для сдачи по последнему прогону, готовая к печати',
       // course.js: the lines under the screen in a course.
@@ -32,6 +43,16 @@ var bandgapWords = (function () {
       about: 'Laboratory exercise: the band gap Eg of a semiconductor from the temperature dependence of its conductivity',
       again: 'New session',
       save: 'Save the results',
+      guideToggle: 'Guide',
+      guideToggleTitle: 'The guide under the screen: what is asked and why a number was refused',
+      endingHow: 'A new session: Enter or the button "New session".',
+      pointsTable: 'Table of the points',
+      plotPoints: 'The plot\'s points',
+      plotCopyLabel: 'A copy of the plot of ln G against 1/T: point or touch to read a ' +
+        'point\'s values; from the keyboard the left and right arrows go from one point of ' +
+        'the table to the next, with Shift by a pixel, Enter marks the point, Esc gives the ' +
+        'keys back to the exercise',
+      tablePoint: 'Point of the table',
       report: 'Report',
       reportTitle: 'The page to hand in for the latest run, ready to print',
       courseNotSent: 'The results could not be sent to the course.',

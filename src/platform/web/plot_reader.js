@@ -3,9 +3,12 @@
 // screen, with the values under the pointer as the plot's own scales give
 // them and the points pinned by a tap or click as text. It is the page's
 // element only: nothing of it reaches the program, whose screens stay as
-// they are; the student types the values. In order: the copy's elements and
-// its button; the values at a pixel; its fit and painting; the pointer, the
-// crosshair and the pins; keeping and letting go, on the page's events.
+// they are; the student types the values. From the keyboard: Tab to it,
+// the arrows from reading to reading (with Shift one pixel), Enter pins,
+// Esc gives the keys back to the exercise. In order: the copy's elements
+// and its button; the values at a pixel; its fit and painting; the
+// pointer, the crosshair and the pins; the keyboard; keeping and letting
+// go, on the page's events.
 (function () {
   const figure = document.getElementById('plot-copy');
   if (!figure) return;
@@ -14,14 +17,14 @@
 
   figure.innerHTML =
     '<div class="plot-copy-box">' +
-    '<canvas role="img" aria-label="Копия графика ln G ' +
-    'от 1/T: наведите указатель или коснитесь, чтобы прочитать координаты точки"></canvas>' +
+    '<canvas role="img" tabindex="0"></canvas>' +
     '<div class="plot-cross plot-cross-x" hidden></div>' +
     '<div class="plot-cross plot-cross-y" hidden></div></div>' +
     '<p class="plot-readout"><span class="plot-readout-hint">Наведите указатель на ' +
     'график; щелчок или касание отмечает точку.</span>' +
     '<span class="plot-readout-values"></span></p>' +
-    '<ol class="plot-pins" aria-live="polite"></ol>';
+    '<ol class="plot-pins" aria-live="polite"></ol>' +
+    '<p class="plot-key-readout a11y-hidden" aria-live="polite"></p>';
   const box = figure.querySelector('.plot-copy-box');
   const image = figure.querySelector('canvas');
   const crossX = figure.querySelector('.plot-cross-x');
@@ -29,12 +32,15 @@
   const readout = figure.querySelector('.plot-readout');
   const readoutValues = figure.querySelector('.plot-readout-values');
   const pinList = figure.querySelector('.plot-pins');
+  const keyReadout = figure.querySelector('.plot-key-readout');
+  image.setAttribute('aria-label', bandgapWords.get('plotCopyLabel'));
 
   // Whether the copy is kept: from the plot on (the program keeps its
   // pixels, the graphics surface shown last) until it goes.
   let kept = false;
   let fit = null;
   let pins = [];  // [{ x, y }] in PC pixels, the oldest first
+  let cursor = null;  // the cross's PC pixel, or null
 
   // In phone landscape the copy takes the key row's place on request.
   const toggle = document.createElement('button');
@@ -93,7 +99,11 @@
   }
 
   function point(e) {
-    const p = pixelOf(e);
+    cursor = pixelOf(e);
+    showCross(cursor);
+  }
+  // The cross at PC pixel `p` (none for null), with its values.
+  function showCross(p) {
     if (!p || !fit) { hideCross(); return; }
     const at = placeOf(p);
     crossX.style.cssText = 'left:' + fit.left + 'px;width:' + fit.width + 'px;top:' +
@@ -133,6 +143,10 @@
     });
   }
 
+  // A click or a tap leaves the focus (and the keys) where they were: only
+  // Tab brings the keyboard to the copy.
+  image.addEventListener('mousedown', function (e) { e.preventDefault(); });
+
   let pressed = false;
   image.addEventListener('pointerdown', function (e) {
     pressed = e.button === 0;
@@ -144,13 +158,73 @@
     pressed = false;
     const p = pixelOf(e);
     if (!p) return;
-    pins = pins.concat([p]).slice(-kPinsKept);
     point(e);
+    pin(p);
+  });
+  function pin(p) {
+    pins = pins.concat([p]).slice(-kPinsKept);
     showPins();
+  }
+
+  // The readings' pixels, where the program's plot maps the newest run's
+  // table values (its mapping is linear in the pixel), by reading.
+  const pixelOfValue = (at, value) => Math.round((value - at(0)) / (at(1) - at(0)));
+  let readingsRun = null;
+  let readings = new Map();
+  bandgapEvents.on('record-line', function (line) {
+    if (line.section !== 'table' || (line.quantity !== '1/T' && line.quantity !== 'lnG')) return;
+    if (line.run !== readingsRun) {
+      readingsRun = line.run;
+      readings = new Map();
+    }
+    const at = readings.get(line.n) || { n: line.n };
+    if (line.quantity === '1/T') at.x = pixelOfValue(Module['_bandgap_plot_inv_t'], Number(line.value));
+    else at.y = pixelOfValue(Module['_bandgap_plot_ln_g'], Number(line.value));
+    readings.set(line.n, at);
+  });
+  function readingPixels() {
+    return [...readings.values()].filter(function (r) { return r.x !== undefined && r.y !== undefined; });
+  }
+  const kArrows = { ArrowLeft: [-1, 0], ArrowRight: [1, 0], ArrowUp: [0, -1], ArrowDown: [0, 1] };
+  image.addEventListener('keydown', function (e) {
+    if (e.key === 'Tab' || e.ctrlKey || e.altKey || e.metaKey) return;
+    e.preventDefault();
+    e.stopPropagation();
+    let said = null;
+    if (e.key === 'Escape') {
+      document.getElementById('typing').focus({ preventScroll: true });
+      return;
+    } else if (e.key === 'Enter' && cursor) {
+      pin(cursor);
+      return;
+    } else if (kArrows[e.key] && e.shiftKey) {
+      const [dx, dy] = kArrows[e.key];
+      const from = cursor || { x: pcWidth() >> 1, y: pcHeight() >> 1 };
+      cursor = { x: Math.min(pcWidth() - 1, Math.max(0, from.x + dx)),
+        y: Math.min(pcHeight() - 1, Math.max(0, from.y + dy)) };
+    } else if (kArrows[e.key]) {
+      // The first press goes to the first reading; then each arrow to the
+      // reading beside it on the plot (left: lower 1/T, up: higher ln G).
+      const row = readingPixels().sort(function (a, b) { return a.x - b.x; });
+      if (row.length === 0) return;
+      const step = kArrows[e.key][0] || kArrows[e.key][1];
+      let i = row.findIndex(function (r) { return cursor && r.x === cursor.x && r.y === cursor.y; });
+      i = i < 0 ? row.findIndex(function (r) { return r.n === '1'; })
+        : Math.min(row.length - 1, Math.max(0, i + step));
+      cursor = { x: row[i].x, y: row[i].y };
+      said = bandgapWords.get('tablePoint') + ' ' + row[i].n + ': ';
+    } else {
+      return;
+    }
+    showCross(cursor);
+    keyReadout.textContent = (said || '') + describe(valuesAt(cursor.x, cursor.y));
   });
   image.addEventListener('pointerleave', function (e) {
     pressed = false;
-    if (e.pointerType === 'mouse') hideCross();
+    if (e.pointerType === 'mouse') {
+      cursor = null;
+      hideCross();
+    }
   });
 
   function keep() {
@@ -167,6 +241,8 @@
     kept = false;
     fit = null;
     pins = [];
+    cursor = null;
+    keyReadout.textContent = '';
     showPins();
     hideCross();
     showValues('');

@@ -83,7 +83,7 @@ void SharpPainter::resize(int width, int height) {
   all_ = true;
 }
 
-void SharpPainter::across(const IndexedImage& picture, int pcRow, int left,
+void SharpPainter::across(const Framebuffer& picture, int pcRow, int left,
                           int right, std::uint32_t* out) const {
   const auto& colours = Colours();
   const std::uint8_t* line =
@@ -101,7 +101,7 @@ void SharpPainter::across(const IndexedImage& picture, int pcRow, int left,
   }
 }
 
-PixelRect SharpPainter::paint(const IndexedImage& picture, PixelRect changed) {
+PixelRect SharpPainter::paint(const Framebuffer& picture, PixelRect changed) {
   if (all_) changed = {0, 0, picture.width, picture.height};
   all_ = false;
   // The device columns and rows that show any of the changed PC pixels.

@@ -34,7 +34,7 @@ class SharpPainter {
   void resize(int width, int height);
   // Paints the device pixels that show `changed` (in the picture's
   // pixels; all of it after a resize) and returns them.
-  PixelRect paint(const IndexedImage& picture, PixelRect changed);
+  PixelRect paint(const Framebuffer& picture, PixelRect changed);
 
   int width() const { return width_; }
   int height() const { return height_; }
@@ -51,7 +51,7 @@ class SharpPainter {
   static std::vector<Span> Spans(int count, int pcCount);
   // Device row `row`'s colours as PC row `pcRow` gives them, for the device
   // columns from `left` to `right`.
-  void across(const IndexedImage& picture, int pcRow, int left, int right,
+  void across(const Framebuffer& picture, int pcRow, int left, int right,
               std::uint32_t* out) const;
 
   int width_ = 0;

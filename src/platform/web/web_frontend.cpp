@@ -200,7 +200,7 @@ PixelRect WebFrontend::takeText() {
 }
 
 PixelRect WebFrontend::takeSurface() {
-  const IndexedImage& surface = screen_.surface();
+  const Framebuffer& surface = screen_.surface();
   const bool all = !shownAny_ || !shownGraphics_;
   const auto width = static_cast<std::size_t>(shown_.width);
   PixelRect changed;

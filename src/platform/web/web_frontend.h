@@ -97,7 +97,7 @@ class WebFrontend : public KeySource,
   PixelScreen screen_;
   // The picture the screen's canvas is painted from, 640 x 480, and what
   // it was made of.
-  IndexedImage shown_;
+  Framebuffer shown_;
   bool shownAny_ = false;
   bool shownGraphics_ = false;
   TextScreen shownText_;

@@ -15,7 +15,6 @@
 #include "platform/window/window_title.h"
 
 namespace {
-constexpr int kCannotRunHere = 2;
 constexpr char kName[] = "bandgap-window";
 
 int Run(ProgramStart& start, const Words& words) {

@@ -172,7 +172,7 @@ void WindowFrontend::leaveGraphics() {
 void WindowFrontend::redraw() {
   stale_ = false;
   if (window_ == nullptr) return;
-  const IndexedImage image = screen_.image();
+  const Framebuffer image = screen_.image();
   bool drawn = false;
   if (!options_.useRenderer) {
     drawn = drawToWindowSurface(image);
@@ -183,7 +183,7 @@ void WindowFrontend::redraw() {
   if (drawn && frameObserver_) frameObserver_();
 }
 
-bool WindowFrontend::drawToWindowSurface(const IndexedImage& image) {
+bool WindowFrontend::drawToWindowSurface(const Framebuffer& image) {
   SDL_Surface* target = SDL_GetWindowSurface(window_);
   if (target == nullptr) return false;
   const SDL_PixelFormat& format = *target->format;
@@ -208,7 +208,7 @@ bool WindowFrontend::drawToWindowSurface(const IndexedImage& image) {
   return SDL_UpdateWindowSurface(window_) == 0;
 }
 
-bool WindowFrontend::drawWithRenderer(const IndexedImage& image) {
+bool WindowFrontend::drawWithRenderer(const Framebuffer& image) {
   if (renderer_ == nullptr) {
     renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (renderer_ == nullptr) {

@@ -92,8 +92,8 @@ class WindowFrontend : public KeySource,
  private:
   void handle(const SDL_Event& event);
   void redraw();
-  bool drawToWindowSurface(const IndexedImage& image);
-  bool drawWithRenderer(const IndexedImage& image);
+  bool drawToWindowSurface(const Framebuffer& image);
+  bool drawWithRenderer(const Framebuffer& image);
 
   Options options_;
   std::string error_;

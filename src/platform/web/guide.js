@@ -1,0 +1,63 @@
+// The guide in the line under the screen: what the program asks now and
+// which key goes on, and after a refused entry why, in the words the
+// program gives with each of its waits (the 'state' event): nothing here
+// reads the screen. A button turns it off for a teacher who wants the
+// screens alone, and the browser remembers that. At the end of a session
+// the line says how to start the next.
+var bandgapGuide = (function () {
+  const line = document.getElementById('guide');
+  const step = document.getElementById('guide-step');
+  const refusal = document.getElementById('guide-refusal');
+  const toggle = document.getElementById('guide-toggle');
+  const kRemembered = 'bandgap-guide';
+
+  function remembered() {
+    try {
+      return localStorage.getItem(kRemembered);
+    } catch (e) {
+      return null;
+    }
+  }
+  function remember(on) {
+    try {
+      localStorage.setItem(kRemembered, on ? 'on' : 'off');
+    } catch (e) {
+      // Storage refused: the choice lasts as long as the page.
+    }
+  }
+
+  let on = remembered() !== 'off';
+  let ended = false;
+
+  function show() {
+    line.hidden = !on || ended;
+    toggle.hidden = ended;
+    toggle.setAttribute('aria-pressed', String(on));
+  }
+
+  toggle.addEventListener('click', function () {
+    on = !on;
+    remember(on);
+    show();
+  });
+
+  bandgapEvents.on('state', function (now) {
+    ended = false;
+    step.textContent = now.step;
+    refusal.textContent = now.refusal;
+    refusal.hidden = now.refusal === '';
+    show();
+  });
+  function end() {
+    ended = true;
+    show();
+  }
+  bandgapEvents.on('ended', end);
+  bandgapEvents.on('failed', end);
+  show();
+
+  return Object.freeze({
+    // Whether the guide is to be shown and read out.
+    on: function () { return on; },
+  });
+})();
