@@ -37,4 +37,13 @@ std::string FromUtf8(std::string_view utf8) {
   return out;
 }
 
+std::string ToUtf8(std::string_view cp866) {
+  std::string out;
+  out.reserve(cp866.size());
+  for (const char c : cp866) {
+    utf8::Append(out, ToUnicode(static_cast<std::uint8_t>(c)));
+  }
+  return out;
+}
+
 }  // namespace cp866

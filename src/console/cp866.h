@@ -18,6 +18,9 @@ int FromUnicode(char32_t u);
 // A UTF-8 text in code page 866; a character without a code becomes '?'.
 std::string FromUtf8(std::string_view utf8);
 
+// A code-page-866 text in UTF-8.
+std::string ToUtf8(std::string_view cp866);
+
 namespace detail {
 inline constexpr char32_t kUpperHalf[128] = {
     // 0x80..0xAF

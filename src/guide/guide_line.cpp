@@ -3,7 +3,6 @@
 #include <string_view>
 
 #include "console/cp866.h"
-#include "console/utf8.h"
 #include "number/fixed_format.h"
 
 namespace {
@@ -18,14 +17,6 @@ std::string Plain(const RealValue& x, int decimals) {
   text.erase(text.find_last_not_of('0') + 1);
   if (text.back() == '.') text.pop_back();
   return text;
-}
-
-std::string Utf8OfCp866(std::string_view text) {
-  std::string out;
-  for (const char c : text) {
-    utf8::Append(out, cp866::ToUnicode(static_cast<std::uint8_t>(c)));
-  }
-  return out;
 }
 
 // The sentence with its placeholders filled from the state.
@@ -59,7 +50,7 @@ std::string Fill(std::string_view sentence, const ExerciseState& s) {
     } else if (name == "hi") {
       out += bound(s.highest);
     } else if (name == "w") {
-      out += Utf8OfCp866(s.word);
+      out += cp866::ToUtf8(s.word);
     }
   }
   return out;

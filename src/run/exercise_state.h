@@ -61,6 +61,12 @@ struct ExerciseState {
   // The refusal's message is on the screen and waits for any key.
   bool acknowledging = false;
 
+  // Grows with every change the program makes to its state, so that a
+  // presenter called at every key (a paste brings thousands) can tell in
+  // one comparison that it has shown this state already; 0 for a state
+  // made outside the program, which is always new.
+  unsigned long revision = 0;
+
   // A phase that says no more than itself.
   static ExerciseState in(Phase phase) {
     ExerciseState s;

@@ -15,18 +15,23 @@ StatePresenter& NoStatePresenter() {
 StateKeeper::StateKeeper(KeySource& keys, StatePresenter& presenter)
     : keys_(keys), presenter_(presenter) {}
 
-void StateKeeper::enter(const ExerciseState& state) { state_ = state; }
+void StateKeeper::enter(const ExerciseState& state) {
+  state_ = state;
+  changed();
+}
 
 void StateKeeper::askAgain(const ExerciseState& state) {
   ExerciseState again = state;
   again.refusal = state_.refusal;
   again.word = state_.word;
   state_ = again;
+  changed();
 }
 
 void StateKeeper::refuse(ExerciseState::Refusal why) {
   state_.refusal = why;
   state_.acknowledging = true;
+  changed();
 }
 
 void StateKeeper::refuseWord(std::string_view word) {
@@ -44,6 +49,9 @@ KeyEvent StateKeeper::readKey() {
   const KeyEvent key = keys_.readKey();
   // The key that answers a refusal's message: the entry is asked again,
   // the reason still shown.
-  state_.acknowledging = false;
+  if (state_.acknowledging) {
+    state_.acknowledging = false;
+    changed();
+  }
   return key;
 }

@@ -30,7 +30,10 @@ class StateKeeper : public KeySource {
   bool breakPending() override { return keys_.breakPending(); }
 
  private:
+  void changed() { state_.revision = ++revisions_; }
+
   KeySource& keys_;
   StatePresenter& presenter_;
   ExerciseState state_;
+  unsigned long revisions_ = 0;
 };

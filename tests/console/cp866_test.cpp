@@ -49,6 +49,7 @@ TEST(Cp866Test, EncodesLiteralsAtCompileTime) {
 
 TEST(Cp866Test, EncodesUtf8AtRunTimeAsAtCompileTime) {
   EXPECT_EQ(cp866::FromUtf8("t°C Ток"), cp866::Encode("t°C Ток").view());
+  EXPECT_EQ(cp866::ToUtf8(cp866::Encode("t°C Ток").view()), "t°C Ток");
   EXPECT_EQ(cp866::FromUtf8("é€x\xFF"), "??x?");
 }
 }  // namespace

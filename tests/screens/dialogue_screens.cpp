@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "control/program.h"
+#include "number/digits.h"
 #include "record/lab_record.h"
 #include "record/memory_sink.h"
 #include "support/dialogue.h"
@@ -58,7 +59,7 @@ void Record(std::string& out, const Dialogue::View& v) {
   for (int r = 1; r <= TextScreen::kRows; ++r) {
     std::string colours;
     for (int c = 1; c <= TextScreen::kColumns; ++c) {
-      colours += "0123456789abcdef"[v.colourAt(c, r) & 15];
+      colours += HexDigit(static_cast<unsigned>(v.colourAt(c, r)));
     }
     out += colours + "\n";
   }

@@ -167,6 +167,23 @@ TEST(KeyDecoder, SequencesOfTheCommonTerminals) {
        "\x1b\x1bP1$r0m\x1b\\\x1b[?62;22c",
        {{'c', 27}},
        true},
+      // While replies are awaited too, an opener with what no reply begins
+      // with is an Alt key, and the keys after it are typed.
+      {"Alt-Shift-P while awaited",
+       "\x1bP55\r",
+       {{'n', 25}, {'c', '5'}, {'c', '5'}, {'c', 13}},
+       true},
+      {"Alt-] Alt-_ Alt-Shift-X while awaited",
+       "\x1b]1\r\x1b_G\r\x1bX",
+       {{'c', '1'}, {'c', 13}, {'c', 'G'}, {'c', 13}, {'n', 45}},
+       true},
+      // A reply is known whenever it comes, and dropped whole.
+      {"late replies among keys",
+       "4\x1bP1$r0;48;2;1;2;3m\x1b\\\x1b_Gi=31;OK\x1b\\\x1b]11;rgb:0/0/0\x07"
+       "5",
+       {{'c', '4'}, {'c', '5'}}},
+      // No reply holds a control code: Enter cuts one off and is typed.
+      {"Enter cuts a reply off", "\x1bP1$r5\r", {{'c', 13}}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Decode(c.bytes, c.awaitingReplies), c.keys) << c.name;
@@ -190,6 +207,33 @@ TEST(KeyDecoder, LoneEscOnlyAfterTheTimeout) {
     e.feed("z");
     EXPECT_EQ(Drain(e), (std::vector<Key>{{'c', 'z'}})) << cut + 1;
   }
+}
+
+TEST(KeyDecoder, WhatMayBeAReplysStartWaitsAsAKeyABegunReplyLonger) {
+  const struct {
+    std::string bytes;
+    KeyDecoder::Pending pending;
+  } cases[] = {
+      {"\x1bP", KeyDecoder::Pending::Sequence},
+      {"\x1bP1$", KeyDecoder::Pending::Sequence},
+      {"\x1bP1$r", KeyDecoder::Pending::Reply},
+      {"\x1b]11", KeyDecoder::Pending::Sequence},
+      {"\x1b[1;5", KeyDecoder::Pending::Sequence},
+      {"\x1b[?62", KeyDecoder::Pending::Reply},
+      {"\x1b[4;480;64", KeyDecoder::Pending::Reply},
+  };
+  for (const auto& c : cases) {
+    KeyDecoder d;
+    d.feed(c.bytes);
+    EXPECT_EQ(d.pending(), c.pending) << c.bytes.substr(1);
+  }
+  // The wait of what may have begun a reply passed: the Alt key, and the
+  // bytes after it typed.
+  KeyDecoder d;
+  d.feed("\x1bP1$");
+  d.timeoutExpired();
+  EXPECT_EQ(Drain(d), (std::vector<Key>{{'n', 25}, {'c', '1'}, {'c', '$'}}));
+  EXPECT_EQ(d.pending(), KeyDecoder::Pending::None);
 }
 
 TEST(KeyDecoder, PiecesArrivingApartMakeOneKey) {

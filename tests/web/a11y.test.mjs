@@ -363,6 +363,21 @@ test('the guide under the screen: the program\'s words at each wait, why an entr
     refusal: kOutOfOrder + ' Любая клавиша — ввести снова.', phase: 'temperature' });
   await waitFor(page, (t) => window.liveLog.at(-1).guide.includes(t),
     kOutOfOrder + ' Любая клавиша — ввести снова. ' + kSecondReading);
+  // The key that answers the message, then a typed line emptied by Esc:
+  // each is answered.
+  await page.keyboard.press('x');
+  await waitForRow(page, 2, '');
+  await waitFor(page, (t) => window.liveLog.at(-1).guide.includes(t),
+    kOutOfOrder + ' ' + kSecondReading);
+  const before = (await liveLog(page)).length;
+  await page.keyboard.type('12');
+  await waitForRow(page, 2, '12');
+  await page.keyboard.press('Escape');
+  await waitForRow(page, 2, '');
+  await waitFor(page, (n) => window.liveLog.length > n, before);
+  assert.deepEqual((await liveLog(page)).at(-1).guide, [kOutOfOrder + ' ' + kSecondReading]);
+  await typeLine(page, '35');
+  await waitForRow(page, 2, '                                       необходимо ввести число  30.0000');
 
   // Off: the line goes, and the live region reads the screen alone.
   await page.locator('#guide-toggle').click();

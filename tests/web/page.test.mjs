@@ -114,6 +114,21 @@ test('Ctrl-C from the keyboard ends the program with ^C', async () => {
   await close();
 });
 
+test('the first frame of a session shows its first prompt, no empty screen before it', async () => {
+  const { page, close } = await openPage(pages.url());
+  const firstFrame = async () => {
+    await waitForRow(page, 2, kCurrentPrompt);
+    await waitFor(page, () => window.bandgapTest.painted);
+    assert.equal(await page.evaluate(() => window.bandgapTest.framesBeforePrompt), 0);
+  };
+  await firstFrame();
+  await page.keyboard.press('Control+c');
+  await waitFor(page, () => window.bandgapTest.exitCode === 255);
+  await page.locator('#again').click();
+  await firstFrame();
+  await close();
+});
+
 test('a touch device: the row of keys under the screen, the screen across its width', async () => {
   const { page, errors, close } = await openPage(pages.url(), {
     viewport: { width: 412, height: 780 }, deviceScaleFactor: 2.625,

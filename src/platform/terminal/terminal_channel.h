@@ -3,7 +3,8 @@
 #include <string>
 #include <string_view>
 
-// What the terminal's graphics output needs of the terminal it runs in.
+// What the graphics output and the probe need of the terminal the program
+// runs in.
 class TerminalChannel {
  public:
   struct Size {

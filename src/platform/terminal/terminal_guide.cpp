@@ -53,6 +53,8 @@ TerminalGuide::TerminalGuide(const GuideWords& words, bool terminalKeepsTitles)
     : words_(words), titles_(terminalKeepsTitles) {}
 
 bool TerminalGuide::update(const ExerciseState& state) {
+  if (state.revision != 0 && state.revision == revision_) return false;
+  revision_ = state.revision;
   GuideText text = GuideFor(state, words_);
   if (text == text_) return false;
   text_ = std::move(text);

@@ -32,6 +32,7 @@ class TerminalGuide {
   const GuideWords& words_;
   bool titles_;
   GuideText text_;
+  unsigned long revision_ = 0;
   bool changed_ = true;
   bool titlePushed_ = false;
   std::string titleShown_;

@@ -52,6 +52,9 @@
   let guideAnnounced = '';
   let waited = false;
   let screenChanged = false;
+  // An Esc since the last message: where it emptied a typed line, which is
+  // not read out, the guide answers it.
+  let escPressed = false;
   // The phases in which the points are read off the plot and typed.
   const kPointPhases = ['plot', 'evaluation-question', 'point', 'point-confirmation', 'result'];
 
@@ -125,13 +128,15 @@
     pendingExtra = [];
     const guided = pendingGuided;
     pendingGuided = [];
-    if (bandgapGuide.on() && guide !== '' &&
-        (guide !== guideAnnounced || (waited && !screenChanged))) {
+    const unanswered = all.length === 0 && guided.length === 0;
+    if (bandgapGuide.on() && guide !== '' && (guide !== guideAnnounced ||
+        (waited && (!screenChanged || (escPressed && unanswered))))) {
       guided.unshift(guide);
     }
     guideAnnounced = guide;
     waited = false;
     screenChanged = false;
+    escPressed = false;
     if (all.length > 0 || guided.length > 0) say(all, guided);
   }
 
@@ -230,6 +235,7 @@
   function addTyped(characters) { typed = (typed + characters).slice(-80); }
   addEventListener('keydown', function (e) {
     if (e.key.length === 1 && !e.ctrlKey && !e.altKey && !e.metaKey) addTyped(e.key);
+    if (e.key === 'Escape') escPressed = true;
   }, true);
   typing.addEventListener('input', function (e) {
     if (e.data && !e.isComposing) addTyped(e.data);

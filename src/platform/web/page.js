@@ -23,6 +23,10 @@
   let shown = null;  // how the canvas fits its room, from bandgapSharpFit
   let waits = 0;
   let firstPromptMs = null;
+  // Whether the session's program has waited for a key yet, and the frames
+  // painted before it had: none, as the first frame shows the first prompt.
+  let waitedInSession = false;
+  let framesBeforePrompt = 0;
   let exitCode = null;
   let state = null;  // the program's last 'state'
   // The record's versions: the program's count of writes, and the count
@@ -76,6 +80,7 @@
   function paintFrame() {
     frameAsked = false;
     if (!paintScreen(false)) return;
+    if (!waitedInSession) ++framesBeforePrompt;
     if (firstPromptMs === null && waits > 0) firstPromptMs = performance.now();
   }
 
@@ -145,9 +150,11 @@
     },
     waiting: function () {
       ++waits;
+      waitedInSession = true;
       bandgapEvents.emit('waiting');
     },
     started: function () {
+      waitedInSession = false;
       // The canvas is fitted once the program is there (the fit takes the
       // picture's size from it), and the keys go to it: the page's layout
       // is then worked out once, while the module was compiled.
@@ -431,6 +438,7 @@
       // until the next frame paints it.
       get painted() { return !frameAsked; },
       get firstPromptMs() { return firstPromptMs; },
+      get framesBeforePrompt() { return framesBeforePrompt; },
       get exitCode() { return exitCode; },
       // Where the program said it stands at its last wait.
       get state() { return state && Object.assign({}, state); },

@@ -79,7 +79,9 @@ void SharpPainter::resize(int width, int height) {
   pixels_.assign(
       static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_),
       Colours()[0]);
-  below_.assign(static_cast<std::size_t>(width_), 0);
+  for (Across& kept : kept_) {
+    kept.colours.assign(static_cast<std::size_t>(width_), 0);
+  }
   all_ = true;
 }
 
@@ -99,6 +101,18 @@ void SharpPainter::across(const Framebuffer& picture, int pcRow, int left,
                  ? colours[first & 15u]
                  : Mix(colours[first & 15u], colours[second & 15u], c.share);
   }
+}
+
+const std::uint32_t* SharpPainter::acrossOf(const Framebuffer& picture,
+                                            int pcRow, int left, int right) {
+  for (const Across& kept : kept_) {
+    if (kept.pcRow == pcRow) return kept.colours.data();
+  }
+  // The rows go down: the higher one kept is the one still wanted.
+  Across& slot = kept_[0].pcRow < kept_[1].pcRow ? kept_[0] : kept_[1];
+  across(picture, pcRow, left, right, slot.colours.data());
+  slot.pcRow = pcRow;
+  return slot.colours.data();
 }
 
 PixelRect SharpPainter::paint(const Framebuffer& picture, PixelRect changed) {
@@ -131,6 +145,8 @@ PixelRect SharpPainter::paint(const Framebuffer& picture, PixelRect changed) {
   const auto line = [&](int pcRow) {
     return picture.pixels.data() + static_cast<std::size_t>(pcRow) * width;
   };
+  kept_[0].pcRow = -1;
+  kept_[1].pcRow = -1;
   // The PC row that the device row above shows alone, if it does: a row
   // of the same colours is copied (most rows of a screen are alike).
   const std::uint8_t* above = nullptr;
@@ -142,21 +158,23 @@ PixelRect SharpPainter::paint(const Framebuffer& picture, PixelRect changed) {
     const bool blended =
         r.share < 1 && std::memcmp(first, line(r.second), width) != 0;
     if (!blended) {
-      if (above != nullptr && std::memcmp(above, first, width) == 0) {
-        std::memcpy(row + out.left, row - width_ + out.left,
-                    count * sizeof(std::uint32_t));
-      } else {
-        across(picture, r.first, out.left, out.right, row);
-      }
+      const std::uint32_t* from =
+          above != nullptr && std::memcmp(above, first, width) == 0
+              ? row - width_
+              : acrossOf(picture, r.first, out.left, out.right);
+      std::memcpy(row + out.left, from + out.left,
+                  count * sizeof(std::uint32_t));
       above = first;
       continue;
     }
     above = nullptr;
-    across(picture, r.first, out.left, out.right, row);
-    across(picture, r.second, out.left, out.right, below_.data());
+    const std::uint32_t* upper =
+        acrossOf(picture, r.first, out.left, out.right);
+    const std::uint32_t* lower =
+        acrossOf(picture, r.second, out.left, out.right);
     for (int x = out.left; x < out.right; ++x) {
-      const std::uint32_t below = below_[static_cast<std::size_t>(x)];
-      if (row[x] != below) row[x] = Mix(row[x], below, r.share);
+      row[x] =
+          upper[x] == lower[x] ? upper[x] : Mix(upper[x], lower[x], r.share);
     }
   }
   return out;

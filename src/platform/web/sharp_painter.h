@@ -53,6 +53,9 @@ class SharpPainter {
   // columns from `left` to `right`.
   void across(const Framebuffer& picture, int pcRow, int left, int right,
               std::uint32_t* out) const;
+  // The same, kept for the rows that follow in this paint.
+  const std::uint32_t* acrossOf(const Framebuffer& picture, int pcRow, int left,
+                                int right);
 
   int width_ = 0;
   int height_ = 0;
@@ -60,5 +63,11 @@ class SharpPainter {
   std::vector<Span> columns_;
   std::vector<Span> rows_;
   std::vector<std::uint32_t> pixels_;
-  std::vector<std::uint32_t> below_;  // the next PC row's, on a border row
+  // Two PC rows' colours across (from across()), kept while the device
+  // rows go down: a border row mixes those of the rows around it.
+  struct Across {
+    int pcRow = -1;
+    std::vector<std::uint32_t> colours;
+  };
+  std::array<Across, 2> kept_;
 };

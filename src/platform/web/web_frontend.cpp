@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "console/cp866.h"
-#include "console/utf8.h"
 #include "guide/guide_line.h"
 #include "platform/common/cursor_blink.h"
 #include "platform/common/raster.h"
@@ -77,10 +76,7 @@ void WebFrontend::presentSurface(const Framebuffer& pixels,
   surfaceTexts_.clear();
   for (const SurfaceText& t : texts) {
     surfaceTexts_ += t.tickX >= 0 ? 'x' : t.tickY >= 0 ? 'y' : '-';
-    for (const char c : t.text) {
-      utf8::Append(surfaceTexts_,
-                   cp866::ToUnicode(static_cast<std::uint8_t>(c)));
-    }
+    surfaceTexts_ += cp866::ToUtf8(t.text);
     surfaceTexts_ += '\n';
   }
   screen_.showSurface(pixels);
