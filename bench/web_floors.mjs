@@ -38,48 +38,50 @@ function kilobyteModule() {
   return Buffer.from([...header, 0x00, (size & 0x7F) | 0x80, size >> 7, ...content, ...padding]);
 }
 
-// The startup floor: a page that instantiates a 1 KB module and then draws
-// one canvas frame of w x h device pixels (the page's screen at that
-// device), noting when it has.
-function startupFloor() {
-  const module = kilobyteModule().toString('base64');
-  return `<!doctype html><html><head><meta charset="utf-8">
-<meta name="viewport" content="width=device-width, initial-scale=1"><title>floor</title>
-<style>html, body { margin: 0; background: #000; } canvas { display: block; }</style>
-</head><body><canvas id="canvas"></canvas><script>
-const size = new URLSearchParams(location.search);
-const bytes = Uint8Array.from(atob('${module}'), (c) => c.charCodeAt(0));
-WebAssembly.instantiate(bytes).then(() => requestAnimationFrame(() => {
-  const canvas = document.getElementById('canvas');
-  canvas.width = Number(size.get('w'));
-  canvas.height = Number(size.get('h'));
-  canvas.style.width = canvas.width / devicePixelRatio + 'px';
-  const context = canvas.getContext('2d', { alpha: false });
-  const image = context.createImageData(canvas.width, canvas.height);
-  new Uint32Array(image.data.buffer).fill(0xFFAA0000);
-  context.putImageData(image, 0, 0);
-  window.floorFrameMs = performance.now();
-}));
-</script></body></html>`;
-}
-
-// The key floor: a canvas of w x h device pixels that, on each key, puts
-// the device rows of one text row (16 PC rows), as an echoed key changes
-// them, and counts the keys.
-function keyFloor() {
+// A floor page: a black page with one canvas, `canvas`, of the size that
+// the address's w and h give in device pixels, and `script` run on it
+// (`sized()` sizes it and gives its context and a frame's pixels).
+function floorPage(script) {
   return `<!doctype html><html><head><meta charset="utf-8">
 <meta name="viewport" content="width=device-width, initial-scale=1"><title>floor</title>
 <style>html, body { margin: 0; background: #000; } canvas { display: block; }</style>
 </head><body><canvas id="canvas"></canvas><script>
 const size = new URLSearchParams(location.search);
 const canvas = document.getElementById('canvas');
-canvas.width = Number(size.get('w'));
-canvas.height = Number(size.get('h'));
-canvas.style.width = canvas.width / devicePixelRatio + 'px';
-const context = canvas.getContext('2d', { alpha: false });
-const image = context.createImageData(canvas.width, canvas.height);
-const pixels = new Uint32Array(image.data.buffer);
-pixels.fill(0xFFAA0000);
+function sized() {
+  canvas.width = Number(size.get('w'));
+  canvas.height = Number(size.get('h'));
+  canvas.style.width = canvas.width / devicePixelRatio + 'px';
+  const context = canvas.getContext('2d', { alpha: false });
+  const image = context.createImageData(canvas.width, canvas.height);
+  const pixels = new Uint32Array(image.data.buffer);
+  pixels.fill(0xFFAA0000);
+  return { context, image, pixels };
+}
+${script}
+</script></body></html>`;
+}
+
+// The startup floor: a page that instantiates a 1 KB module and then draws
+// one canvas frame of w x h device pixels (the page's screen at that
+// device), noting when it has.
+function startupFloor() {
+  const module = kilobyteModule().toString('base64');
+  return floorPage(`
+const bytes = Uint8Array.from(atob('${module}'), (c) => c.charCodeAt(0));
+WebAssembly.instantiate(bytes).then(() => requestAnimationFrame(() => {
+  const { context, image } = sized();
+  context.putImageData(image, 0, 0);
+  window.floorFrameMs = performance.now();
+}));`);
+}
+
+// The key floor: a canvas of w x h device pixels that, on each key, puts
+// the device rows of one text row (16 PC rows), as an echoed key changes
+// them, and counts the keys.
+function keyFloor() {
+  return floorPage(`
+const { context, image, pixels } = sized();
 context.putImageData(image, 0, 0);
 const rowHeight = Math.round(16 * canvas.height / 480);
 window.floorKeys = 0;
@@ -89,8 +91,7 @@ addEventListener('keydown', (e) => {
   pixels[top * canvas.width + window.floorKeys % canvas.width] ^= 0xFFFFFF;
   context.putImageData(image, 0, 0, 0, top, canvas.width, rowHeight);
   ++window.floorKeys;
-});
-</script></body></html>`;
+});`);
 }
 
 // Serves `pages` (name -> body) and the two floors on 127.0.0.1.
