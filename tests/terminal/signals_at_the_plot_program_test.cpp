@@ -69,6 +69,8 @@ TEST(SignalsAtThePlot, AFaultSignalAtATextScreenErasesInTheOwnColours) {
     const std::string after = p.output().substr(at);
     EXPECT_NE(after.find(kErasedInOwnColours), std::string::npos) << after;
     EXPECT_NE(after.find("\x1b[?25h"), std::string::npos);
+    // 25 rows: the guide stood in the title, the terminal's own is popped.
+    EXPECT_NE(after.find("\x1b[23;2t"), std::string::npos) << after;
   }
 }
 

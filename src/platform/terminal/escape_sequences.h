@@ -20,6 +20,10 @@ inline constexpr std::string_view kEraseToLineEnd = "\x1b[K";
 inline constexpr std::string_view kAttributesOff = "\x1b[0m";
 inline constexpr std::string_view kHideCursor = "\x1b[?25l";
 inline constexpr std::string_view kShowCursor = "\x1b[?25h";
+// The title stack (xterm's window operations 22 and 23, on the title): the
+// terminal's own title kept while the guide shows in its place.
+inline constexpr std::string_view kPushTitle = "\x1b[22;2t";
+inline constexpr std::string_view kPopTitle = "\x1b[23;2t";
 
 // Queries, each answered by a reply the probe reads (the pixel protocols
 // have theirs in their own descriptions).

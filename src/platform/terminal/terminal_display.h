@@ -47,6 +47,8 @@ class TerminalDisplay {
   bool holdsKeys() const { return !graphicsShown_ && !fits(); }
   bool graphicsShown() const { return graphicsShown_; }
   GraphicsMode mayShowPictureIn() const { return graphics_.mayShowPictureIn(); }
+  // The guide stands in the terminal's title, the terminal's own kept.
+  bool titlePushed() const { return guide_ && guide_->titlePushed(); }
 
   // What hands the terminal back: the picture taken down, the cursor
   // below the last screen. For the end, what the program said last stays

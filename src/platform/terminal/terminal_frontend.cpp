@@ -52,10 +52,11 @@ bool TerminalFrontend::start() {
 }
 
 void TerminalFrontend::armEmergencyReset() {
+  titleArmed_ = display_.titlePushed();
   SignalState::setEmergencyOutput(
       io_.outFd(),
       EmergencyReset(replies_.kittyKeys(), display_.mayShowPictureIn(),
-                     colours_.consolePalette));
+                     colours_.consolePalette, titleArmed_));
 }
 
 void TerminalFrontend::noteReplies() {
@@ -122,6 +123,7 @@ KeyEvent TerminalFrontend::readKey() {
     if (!display_.holdsKeys() && decoder_.hasKey()) return *decoder_.takeKey();
     if (io_.endOfInput()) return KeyEvent::breakKey();
     display_.flush();
+    if (display_.titlePushed() != titleArmed_) armEmergencyReset();
     if (waitOnce(replies_.pendingDeadline()) == Wait::Timeout) {
       decoder_.timeoutExpired();
     }

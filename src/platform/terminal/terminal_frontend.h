@@ -102,6 +102,9 @@ class TerminalFrontend final : public KeySource,
   void suspend(int signo);
   void resume();
   void armEmergencyReset();
+  // The title armed for the emergency reset: whether the terminal's own
+  // is on its stack.
+  bool titleArmed_ = false;
 
   TerminalIo io_;
   TtyMode tty_;

@@ -15,9 +15,6 @@ constexpr std::string_view kSaveCursor =
 constexpr std::string_view kRestoreCursor =
     "\x1b"
     "8";
-// The title stack (xterm's window operations 22 and 23, on the title).
-constexpr std::string_view kPushTitle = "\x1b[22;2t";
-constexpr std::string_view kPopTitle = "\x1b[23;2t";
 // Light grey on black, as the PC's screen writes its plainest text.
 constexpr std::string_view kGuideColours = "\x1b[0;37;40m";
 
@@ -83,7 +80,7 @@ std::string TerminalGuide::show(int columns, int rows, bool belowFree,
   const std::string title = Fitted(text_.oneLine(), 1000);
   if (!titles_ || title == titleShown_) return out;
   if (!titlePushed_) {
-    out += kPushTitle;
+    out += vt::kPushTitle;
     titlePushed_ = true;
   }
   titleShown_ = title;
@@ -98,5 +95,5 @@ std::string TerminalGuide::farewell() {
   titleShown_.clear();
   if (!titlePushed_) return {};
   titlePushed_ = false;
-  return std::string(kPopTitle);
+  return std::string(vt::kPopTitle);
 }

@@ -27,6 +27,8 @@ class TerminalGuide {
   // The bytes that hand the title back (the rows below go with the
   // screen's own farewell). The next show starts afresh.
   std::string farewell();
+  // The terminal's own title is on its title stack, under the guide's.
+  bool titlePushed() const { return titlePushed_; }
 
  private:
   const GuideWords& words_;
