@@ -1,7 +1,8 @@
 #!/bin/sh
 # Builds build-web/bandgap.html, the exercise as one self-contained web page
 # (the program compiled to WebAssembly and inlined), and
-# build-web/bandgap-scorm12.zip, the page as a SCORM 1.2 package; with
+# build-web/bandgap-scorm12.zip and bandgap-scorm12-en.zip, the page as a
+# SCORM 1.2 package for a course in Russian and for one in English; with
 # "test", also the core's tests compiled to WebAssembly, to be run under
 # Node.js. Further arguments go to cmake.
 set -eu
@@ -21,5 +22,6 @@ fi
 emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DBANDGAP_TESTS="$tests" -DBANDGAP_WINDOW=OFF "$@" >/dev/null
 cmake --build build-web -j "${BANDGAP_JOBS:-$(nproc)}"
-# The page as a SCORM 1.2 package for course platforms.
+# The page as a SCORM 1.2 package for course platforms, in each language.
 python3 tools/make_scorm_package.py build-web/bandgap.html build-web/bandgap-scorm12.zip
+python3 tools/make_scorm_package.py build-web/bandgap.html build-web/bandgap-scorm12-en.zip en

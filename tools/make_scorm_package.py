@@ -1,14 +1,16 @@
 #!/usr/bin/env python3
-"""Makes the SCORM 1.2 package of the web page: a ZIP archive with
-imsmanifest.xml at its root (src/platform/web/imsmanifest.xml.in, given the
-page's title and the project's version), the page and the project's
+"""Makes the SCORM 1.2 package of the web page for a course in LANGUAGE
+(ru, the default, or en): a ZIP archive with imsmanifest.xml at its root
+(src/platform/web/imsmanifest.xml.in, given the page's title in that
+language, the language and the project's version), the page, made to speak
+that language unless the student chooses another, and the project's
 LICENSE. The archive is the same byte for byte for the same files: entries
 sorted by name, every date SOURCE_DATE_EPOCH's (or 1980-01-01), fixed
 permissions.
 
-Usage: make_scorm_package.py PAGE ARCHIVE"""
+Usage: make_scorm_package.py PAGE ARCHIVE [LANGUAGE]"""
 
-import html
+import json
 import os
 import re
 import sys
@@ -19,20 +21,35 @@ from xml.sax.saxutils import escape
 SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 
 
-def main(page, archive):
+# The page's own language, as its <html> element gives it.
+PAGE_LANGUAGE = b'<html lang="ru" data-language="ru">'
+
+
+def main(page, archive, language="ru"):
     with open(page, "rb") as f:
         page_bytes = f.read()
-    found = re.search(rb"<title>(.*?)</title>", page_bytes, re.S)
-    if not found:
-        sys.exit(f"{page}: no <title>")
-    title = html.unescape(found.group(1).decode("utf-8")).strip()
+    with open(os.path.join(SOURCE, "src/platform/web/page_words.json"),
+              encoding="utf-8") as f:
+        words = json.load(f)
+    if language not in words:
+        sys.exit(f"no language {language!r}; there are {', '.join(words)}")
+    title = words[language]["title"]
+    if PAGE_LANGUAGE not in page_bytes:
+        sys.exit(f"{page}: no {PAGE_LANGUAGE.decode()}")
+    own = f'<html lang="{language}" data-language="{language}">'
+    page_bytes = page_bytes.replace(PAGE_LANGUAGE, own.encode(), 1)
     with open(os.path.join(SOURCE, "CMakeLists.txt"), encoding="utf-8") as f:
         version = re.search(r"project\(bandgap VERSION (\S+)", f.read()).group(1)
 
     with open(os.path.join(SOURCE, "src/platform/web/imsmanifest.xml.in"),
               encoding="utf-8") as f:
         manifest = f.read()
-    fields = {"TITLE": escape(title), "VERSION": escape(version)}
+    fields = {
+        "IDENTIFIER": "bandgap_scorm12" + ("" if language == "ru" else "_" + language),
+        "LANGUAGE": language,
+        "TITLE": escape(title),
+        "VERSION": escape(version),
+    }
     manifest = re.sub(r"@([A-Z_]+)@", lambda m: fields[m.group(1)], manifest)
 
     with open(os.path.join(SOURCE, "LICENSE"), "rb") as f:
@@ -57,6 +74,6 @@ def main(page, archive):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 3:
+    if len(sys.argv) not in (3, 4):
         sys.exit(__doc__)
-    main(sys.argv[1], sys.argv[2])
+    main(*sys.argv[1:])

@@ -33,3 +33,12 @@ std::string WordsJson(const Words& words) {
   });
   return out + "}";
 }
+
+std::string EveryLanguageJson() {
+  std::string out;
+  for (const Language language : kLanguages) {
+    out += (out.empty() ? "{" : ",") + JsonString(LanguageCode(language)) +
+           ":" + WordsJson(WordsFor(language));
+  }
+  return out + "}";
+}

@@ -12,3 +12,6 @@ std::string JsonString(std::string_view text);
 // word_list.h) as {"text": ...}, with "column" and "row" where it is
 // placed.
 std::string WordsJson(const Words& words);
+
+// Every language's table, by its code: {"ru": {...}, "en": {...}}.
+std::string EveryLanguageJson();

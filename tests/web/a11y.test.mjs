@@ -276,11 +276,13 @@ test('Tab and Shift+Tab go round the screen and the buttons, with the focus show
   const { page, errors, close } = await openPage();
   await typeLine(page, '5');
   await waitForRow(page, 1, kTemperaturePrompt);
-  // Save, the report, the guide's button, then the screen again, in both
-  // directions.
-  assert.deepEqual(await focusRound(page, 'Tab'), [{ id: 'save', ring: true },
-    { id: 'report', ring: true }, { id: 'guide-toggle', ring: true }, { id: 'typing', ring: true }]);
-  assert.deepEqual(ids(await focusRound(page, 'Shift+Tab')), ['guide-toggle', 'report', 'save', 'typing']);
+  // The language, save, the report, the guide's button, then the screen
+  // again, in both directions.
+  assert.deepEqual(await focusRound(page, 'Tab'), [{ id: 'language', ring: true },
+    { id: 'save', ring: true }, { id: 'report', ring: true }, { id: 'guide-toggle', ring: true },
+    { id: 'typing', ring: true }]);
+  assert.deepEqual(ids(await focusRound(page, 'Shift+Tab')),
+    ['guide-toggle', 'report', 'save', 'language', 'typing']);
   // A click puts the focus on the screen without the ring.
   await page.keyboard.press('Tab');
   await page.locator('#canvas').click();
@@ -288,6 +290,7 @@ test('Tab and Shift+Tab go round the screen and the buttons, with the focus show
     document.getElementById('canvas').classList.contains('a11y-focus')]), ['typing', false]);
   // Keys typed while a button has the focus still go to the exercise,
   // except Enter and Space, which are the button's.
+  await page.keyboard.press('Tab');
   await page.keyboard.press('Tab');
   assert.equal(await page.evaluate(() => document.activeElement.id), 'save');
   await page.keyboard.type('25');
@@ -302,10 +305,11 @@ test('Tab and Shift+Tab go round the screen and the buttons, with the focus show
     'Программа прервана клавишами Ctrl-Break (Ctrl-C).');
   const forward = await focusRound(page, 'Tab');
   const backward = await focusRound(page, 'Shift+Tab');
-  assert.deepEqual(ids(forward), ['again', 'save', 'report', 'typing']);
-  assert.deepEqual(ids(backward), ['report', 'save', 'again', 'typing']);
+  assert.deepEqual(ids(forward), ['language', 'again', 'save', 'report', 'typing']);
+  assert.deepEqual(ids(backward), ['report', 'save', 'again', 'language', 'typing']);
   assert.ok(forward.concat(backward).every((f) => f.ring), JSON.stringify(forward.concat(backward)));
   // Enter on a focused button is the button's.
+  await page.keyboard.press('Tab');
   await page.keyboard.press('Tab');
   assert.equal(await page.evaluate(() => document.activeElement.id), 'again');
   await page.keyboard.press('Enter');
@@ -321,9 +325,9 @@ test('on a touch device Tab reaches the row of keys, which still type', async ()
   await page.evaluate(() => document.getElementById('typing').focus());
   assert.deepEqual(ids(await focusRound(page, 'Tab')), [
     'Esc', 'Break', 'Абв', '−', '⌫', '1', '2', '3', '4', '5', '6', '7', '8', '9', '0', 'y', 'n',
-    '.', 'Enter', 'guide-toggle', 'typing']);
+    '.', 'Enter', 'language', 'guide-toggle', 'typing']);
   // Space on the focused key "n" is that key.
-  for (let i = 0; i < 4; ++i) await page.keyboard.press('Shift+Tab');
+  for (let i = 0; i < 5; ++i) await page.keyboard.press('Shift+Tab');
   assert.equal(await page.evaluate(() => document.activeElement.textContent), 'n');
   await page.keyboard.press(' ');
   await waitForRow(page, 3, 'n');

@@ -1,6 +1,7 @@
-// The SCORM 1.2 package that tools/build-web.sh makes: what it holds, that
-// it is made the same byte for byte, and its manifest checked against the
-// ADL SCORM 1.2 schemas by xmllint, which must also refuse broken copies.
+// The SCORM 1.2 packages that tools/build-web.sh makes: what they hold,
+// that they are made the same byte for byte, and their manifests checked
+// against the ADL SCORM 1.2 schemas by xmllint, which must also refuse
+// broken copies.
 import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -10,6 +11,7 @@ import { test } from 'node:test';
 import { pagePath, readZip, sourceDir } from './support.mjs';
 
 const packagePath = join(sourceDir, 'build-web/bandgap-scorm12.zip');
+const englishPackagePath = join(sourceDir, 'build-web/bandgap-scorm12-en.zip');
 const wrapperSchema = join(sourceDir, 'tests/web/scorm/manifest.xsd');
 const licensePath = join(sourceDir, 'LICENSE');
 
@@ -77,4 +79,20 @@ test('the manifest passes the ADL SCORM 1.2 schemas, and broken copies do not', 
     assert.notEqual(broken, manifest, what);
     assert.notEqual(validate(broken).status, 0, `${what} passed the schemas`);
   }
+});
+
+test('the package for a course in English: its page speaks English first, its manifest says so', () => {
+  const russian = readZip(readFileSync(packagePath));
+  const files = readZip(readFileSync(englishPackagePath));
+  assert.deepEqual([...files.keys()], [...russian.keys()]);
+  // The page is the same but for the language it starts in.
+  assert.equal(files.get('bandgap.html').toString('utf8'), russian.get('bandgap.html').toString('utf8')
+    .replace('<html lang="ru" data-language="ru">', '<html lang="en" data-language="en">'));
+  const manifest = files.get('imsmanifest.xml').toString('utf8');
+  assert.equal(manifest.match(/<title>Band gap of a semiconductor<\/title>/g).length, 2);
+  assert.match(manifest, /<imsmd:langstring xml:lang="en">Band gap of a semiconductor</);
+  assert.match(manifest, /<imsmd:language>en<\/imsmd:language>/);
+  assert.match(manifest, /<manifest identifier="bandgap_scorm12_en" /);
+  const valid = validate(manifest);
+  assert.equal(valid.status, 0, valid.errors);
 });

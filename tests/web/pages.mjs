@@ -20,16 +20,17 @@ export function chromiumPages(viewport = { width: 1300, height: 1100 }) {
   return {
     url: () => server.url,
     // `url` is the server's unless given, `init` a script run before the
-    // page's own, the rest the context's options; errors collects what the
-    // page throws and nothing catches.
-    async open({ url, init, ...options } = {}) {
+    // page's own, `prompt` the current's prompt it waits for (row 2), the
+    // rest the context's options; errors collects what the page throws and
+    // nothing catches.
+    async open({ url, init, prompt = kCurrentPrompt, ...options } = {}) {
       const context = await browser.newContext({ viewport, ...options });
       const page = await context.newPage();
       const errors = [];
       page.on('pageerror', (e) => errors.push(e.message));
       if (init) await page.addInitScript(init);
       await page.goto(url ?? server.url);
-      await waitForRow(page, 2, kCurrentPrompt);
+      await waitForRow(page, 2, prompt);
       return { page, errors, close: () => context.close() };
     },
   };

@@ -2,14 +2,31 @@
 // the way and the plot's pictures checked against the golden one: shared by
 // the page's tests in every engine, which take it step by step.
 import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { dirname, join } from 'node:path';
 import {
-  decodePng, kPalette, kPatience, press, readGoldenPlot, typeLine, waitFor, waitForRow,
+  decodePng, kPalette, kPatience, pagePath, press, readGoldenPlot, rows, sourceDir, typeLine,
+  waitFor, waitForRow,
 } from './support.mjs';
 
-export const kCurrentPrompt = '  Введите значение I в диапазоне от 3 до 10 mA';
-export const kTemperaturePrompt = '    введите температуру в °C в диапазоне от 25 до 80';
-export const kRepeatQuestion = 'для работы с другим значением тока I нажмите Enter';
-export const kEgRow = 'ширина запрещенной зоны Eg=  0.7758эВ';
+// The program's words in every language, as its table has them: the build
+// writes them beside the page (words.json), each text by its name with its
+// column and row where the screen places it.
+export const kWords = JSON.parse(readFileSync(join(dirname(pagePath), 'words.json'), 'utf8'));
+const ru = kWords.ru;
+
+// A text as its row reads: after the blanks before its column (`column`,
+// where the table leaves its place to the screen), without trailing blanks.
+export function shownAt(word, column = word.column) {
+  return (' '.repeat(column - 1) + word.text).trimEnd();
+}
+// The column of the points' prompts, which the table leaves to the screen.
+const kPointColumn = 2;
+
+export const kCurrentPrompt = shownAt(ru['mainLoop.currentPrompt']);
+export const kTemperaturePrompt = shownAt(ru['temperatures.prompt']);
+export const kRepeatQuestion = ru['mainLoop.anotherRun'].text;
+export const kEgRow = `${ru['bandGap.result'].text}  0.7758${ru['bandGap.resultUnit'].text}`;
 export const kTableRows = [
   '25.000000.......2129.190818...298.000000....0.003356.......7.663497',
   '30.000000.......2631.970592...303.000000....0.003300.......7.875488',
@@ -118,24 +135,23 @@ export async function roadToTable(page, { current = 5, at = async () => {} } = {
     if (t < 80) {
       // Each reading shows at the top of the list; from the second on,
       // with the question whether to go on under it.
-      await waitFor(page, ([shown, asks]) => window.bandgapTest.rows[9].substr(34, 5) === shown &&
-        (!asks || window.bandgapTest.rows[17].startsWith('     продолжить ввод значений температуры')),
-      [`${t}.00`, t > 25]);
+      await waitFor(page, ([shown, asks, goOn]) => window.bandgapTest.rows[9].substr(34, 5) === shown &&
+        (!asks || window.bandgapTest.rows[17].startsWith(goOn)),
+      [`${t}.00`, t > 25, shownAt(ru['temperatures.goOnQuestion'])]);
       await at('reading');
       if (t > 25) await press(page, 'Enter');
     }
   }
-  await waitForRow(page, 21, '     для продолжения работы нажмите Enter');
+  await waitForRow(page, 21, shownAt(ru['temperatures.seriesDone']));
   await at('readings');
   await press(page, 'Enter');
   await press(page, 'Enter');
-  await waitForRow(page, 3, '     Введите значение "a" в mm:   "2.7"');
-  await typeLine(page, '2.7');
-  await waitForRow(page, 5, '     Введите значение "b" в mm:   "1.2"');
-  await typeLine(page, '1.2');
-  await waitForRow(page, 7, '     Введите значение "l" в mm:    "11.6"');
-  await typeLine(page, '11.6');
-  await waitForRow(page, 20, '         для вывода графика нажмите ESC');
+  for (const [name, value] of [['promptA', '2.7'], ['promptB', '1.2'], ['promptL', '11.6']]) {
+    const prompt = ru[`dimensions.${name}`];
+    await waitForRow(page, prompt.row, shownAt(prompt));
+    await typeLine(page, value);
+  }
+  await waitForRow(page, 20, shownAt(ru['table.toPlot']));
   await at('table');
 }
 
@@ -155,13 +171,14 @@ export async function roadToPlot(page, options) {
 // (another current's).
 export async function roadFromPlot(page, between = async () => {},
   { eg = kEgRow, toResult = false } = {}) {
+  const point = (name) => shownAt(ru[`bandGap.${name}`], kPointColumn);
   const steps = [
-    ['plot', 'Escape', [5, '    рассчитывать ширину запрещенной зоны:  Да-y, Нет-n ?']],
-    ['question', 'y\n', [2, '  Введите значение ln1']],
-    ['ln1', '9.6\n', [4, '  Введите значение 1/T1']],
-    ['1/T1', '0.0029\n', [4, ' если вы уверены в набранном числе ДА-Y,Нет-N']],
-    ['sure1', 'Y', [6, '  Введите значение ln2']],
-    ['ln2', '7.8\n', [8, '  Введите значение 1/T2']],
+    ['plot', 'Escape', [5, shownAt(ru['bandGap.question'])]],
+    ['question', 'y\n', [2, point('ln1Prompt')]],
+    ['ln1', '9.6\n', [4, point('invT1Prompt')]],
+    ['1/T1', '0.0029\n', [4, point('confirm')]],
+    ['sure1', 'Y', [6, point('ln2Prompt')]],
+    ['ln2', '7.8\n', [8, point('invT2Prompt')]],
     ['1/T2', '0.0033\n', [12, eg]],
     ['result', 'Escape', [1, kRepeatQuestion]],
   ];
@@ -173,10 +190,66 @@ export async function roadFromPlot(page, between = async () => {},
     // The second confirmation, answered with the same key as the first.
     if (name === '1/T2') await press(page, 'y');
     if (text === null) {
-      await waitFor(page, (r) => window.bandgapTest.rows[r - 1]
-        .startsWith('ширина запрещенной зоны Eg='), row);
+      await waitFor(page, ([r, start]) => window.bandgapTest.rows[r - 1].startsWith(start),
+        [row, ru['bandGap.result'].text]);
     } else {
       await waitForRow(page, row, text);
     }
+  }
+}
+
+// The scripted student's walk as a golden file under tests/ holds it
+// (tests/support/walk_screens.h): each step's keys with the screen the
+// program shows when they are due, its rows without trailing blanks and
+// without the blank rows after the last, or '(graphics)\n' on the plot.
+export function goldenWalk(name) {
+  const text = readFileSync(join(sourceDir, 'tests', name), 'utf8');
+  const steps = [];
+  for (const line of text.replace(/\n$/, '').split('\n')) {
+    const head = /^== step \d+ (\{.*\})$/.exec(line);
+    if (head) steps.push({ ...JSON.parse(head[1]), screen: '' });
+    else steps.at(-1).screen += `${line}\n`;
+  }
+  return steps;
+}
+
+// The page's screen in the golden file's form.
+function normalScreen(shown) {
+  const kept = [...shown];
+  while (kept.length > 0 && kept.at(-1) === '') kept.pop();
+  return kept.map((row) => `${row}\n`).join('');
+}
+
+// Types a step's keys: "\r" as Enter, "\x1b" as Esc, the rest as text.
+async function sendKeys(page, keys) {
+  for (const piece of keys.match(/\r|\x1b|[^\r\x1b]+/g) ?? []) {
+    if (piece === '\r') await press(page, 'Enter');
+    else if (piece === '\x1b') await press(page, 'Escape');
+    else await (page.keyboard ? page.keyboard.type(piece) : page.type(piece));
+  }
+}
+
+// Plays `steps` (goldenWalk) on the page: each step's keys once the
+// screen is the step's, the plot once it is painted; `between` is given
+// each step before its keys.
+export async function followGolden(page, steps, between = async () => {}) {
+  for (const [i, step] of steps.entries()) {
+    if (step.screen === '(graphics)\n') {
+      await waitFor(page, () => window.bandgapTest.graphics && window.bandgapTest.painted);
+    } else {
+      try {
+        await waitFor(page, (expected) => {
+          if (!window.bandgapTest) return false;
+          const kept = [...window.bandgapTest.rows];
+          while (kept.length > 0 && kept.at(-1) === '') kept.pop();
+          return kept.map((row) => `${row}\n`).join('') === expected;
+        }, step.screen);
+      } catch (e) {
+        throw new Error(`step ${i + 1} ("${step.shows}"): the screen is not\n${step.screen}` +
+          `but\n${normalScreen(await rows(page).catch(() => []))}`);
+      }
+    }
+    await between(step);
+    await sendKeys(page, step.keys);
   }
 }

@@ -43,11 +43,13 @@ export async function launchBrowser() {
   });
 }
 
-// Serves the page (and nothing else) on 127.0.0.1.
+// Serves the page (and nothing else) on 127.0.0.1, whatever its address's
+// query.
 export async function servePage() {
   const body = readFileSync(pagePath);
   const server = createServer((request, response) => {
-    if (request.url === '/' || request.url === '/bandgap.html') {
+    const path = new URL(request.url, 'http://127.0.0.1').pathname;
+    if (path === '/' || path === '/bandgap.html') {
       response.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8' });
       response.end(body);
     } else {

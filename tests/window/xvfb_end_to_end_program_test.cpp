@@ -3,6 +3,7 @@
 // (window_program.h).
 #include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -124,7 +125,10 @@ TEST_F(XvfbEndToEnd, RussianLayoutTypesCyrillicAndKeepsTheCtrlKeys) {
 }
 
 TEST_F(XvfbEndToEnd, RecordKeepsTheReadingsOfARunCutShort) {
-  const std::string record = dir_ + "/bandgap-window-record";
+  // A folder of this test's own: the same test of another build may run
+  // beside it.
+  const std::string record =
+      dir_ + "/bandgap-window-record-" + std::to_string(getpid());
   std::system(("rm -rf " + Quote(record)).c_str());
   WindowProgram& w =
       start({"--record", record}, "/bandgap-window-record-stderr.txt");

@@ -264,8 +264,11 @@
   // points table kept reachable while the points are read off the plot.
   bandgapEvents.on('state', function (now) {
     guide = [now.refusal, now.step].filter((t) => t !== '').join(' ');
-    waited = true;
     if (!kPointPhases.includes(now.phase)) pointsRegion.hidden = true;
+  });
+  // Every wait, after each key: a key that changed nothing is answered.
+  bandgapEvents.on('waiting', function () {
+    waited = true;
     scheduleAnnouncement();
   });
   bandgapEvents.on('started', function () { pointsRegion.hidden = true; });

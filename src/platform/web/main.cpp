@@ -12,11 +12,21 @@
 #include "plot/ln_g_plot.h"
 #include "record/lab_record.h"
 #include "record/zip_archive.h"
+#include "words/words.h"
+
+// The language the page speaks (page_words.js).
+EM_JS(void, bandgap_page_language, (char* code, int size),
+      { stringToUTF8(bandgapWords.language(), code, size); });
 
 namespace {
-const Words& PageWords() { return WordsFor(kDefaultLanguage); }
+// The page's language as a session starts: the session speaks it.
+const Words& PageWords() {
+  std::array<char, 8> code{};
+  bandgap_page_language(code.data(), static_cast<int>(code.size()));
+  return WordsFor(ParseLanguage(code.data()).value_or(kDefaultLanguage));
+}
 WebFrontend& Frontend() {
-  static WebFrontend frontend(PageWords().guide);
+  static WebFrontend frontend;
   return frontend;
 }
 std::string& RecordArchive() {
@@ -54,6 +64,10 @@ EMSCRIPTEN_KEEPALIVE void bandgap_student_name(const char* utf8) {
 }
 EMSCRIPTEN_KEEPALIVE void bandgap_new_session() {
   Frontend().requestNewSession();
+}
+// The page speaks another language: a session under way starts again in it.
+EMSCRIPTEN_KEEPALIVE void bandgap_restart_session() {
+  Frontend().requestRestart();
 }
 // The test hook's view of the screen.
 EMSCRIPTEN_KEEPALIVE const char* bandgap_row(int row) {
@@ -122,11 +136,17 @@ int main() {
   WebFrontend& frontend = Frontend();
   // The page outlives the program: each end offers a new session.
   for (;;) {
-    frontend.startSession();
+    const Words& words = PageWords();
+    frontend.startSession(words);
     // Run numbers go on from the sessions before: the record keeps them all.
-    LabRecord record(frontend.record(), Context(), PageWords());
-    const int code =
-        RunProgram(frontend, frontend, frontend, record, PageWords(), frontend);
-    frontend.endSession(code);
+    LabRecord record(frontend.record(), Context(), words);
+    try {
+      const int code =
+          RunProgram(frontend, frontend, frontend, record, words, frontend);
+      frontend.endSession(code);
+    } catch (const SessionRestart&) {
+      // The next session starts at once, in the page's new language; what
+      // the record took of this one stays.
+    }
   }
 }

@@ -173,18 +173,23 @@
     },
     ended: function (code) {
       exitCode = code;
-      // The program ends only in these three ways (its exit codes 0, 255
-      // and 1); a fault of its own ends it through failed() below.
-      const words = {
-        0: 'Работа завершена клавишей Esc.',
-        255: 'Программа прервана клавишами Ctrl-Break (Ctrl-C).',
-        1: 'Программа остановлена: не удалось открыть графический экран.',
-      };
-      const line = words[code] || 'Программа остановлена из-за внутренней ошибки.';
+      const line = endLine();
       showEnding(line);
       bandgapEvents.emit('ended', code, line);
     },
   };
+
+  // The line under the last screen: the program ends only in three ways
+  // (its exit codes 0, 255 and 1); a fault of its own ends it through
+  // failed() below.
+  function endLine() {
+    if (failure !== null) {
+      return bandgapWords.get('failed',
+        { reason: failure === uncaught ? bandgapWords.get('uncaughtException') : failure });
+    }
+    const words = { 0: 'endedByEsc', 255: 'endedByBreak', 1: 'endedNoGraphics' };
+    return bandgapWords.get(words[exitCode] || 'endedInternal');
+  }
 
   // The end line in the guide's place, and how to go on: the last screen
   // stays as it was, and Enter or the button starts a new session.
@@ -199,12 +204,12 @@
   // failure of the page's drawing under it) leaves it unable to go on: the
   // end line says so with the message, the program is given no more keys,
   // and the button reloads the page.
+  const uncaught = {};  // the failure of an exception: said in the page's words
   function failed(reason) {
     if (failure !== null) return;
     failure = reason instanceof Error ? reason.message
-      : typeof reason === 'number' ? 'необработанное исключение' : String(reason);
-    const line = 'Программа остановлена из-за ошибки: ' + failure +
-      '. Новый сеанс перезагрузит страницу.';
+      : typeof reason === 'number' ? uncaught : String(reason);
+    const line = endLine();
     showEnding(line);
     bandgapEvents.emit('failed', line);
   }
@@ -268,6 +273,20 @@
     breakKey.classList.remove('armed');
     breakKey.textContent = 'Break';
   }
+
+  // Another language: the end line in its words; a session under way starts
+  // again in it, since its screens so far are in the other one. The last
+  // screen of an ended session stays until a new one starts.
+  bandgapEvents.on('language', function () {
+    disarmBreak();
+    if (failure !== null || exitCode !== null) {
+      if (!ending.hidden) ending.textContent = endLine();
+      return;
+    }
+    if (!Module['calledRun']) return;  // the program reads it at its start
+    Module['_bandgap_restart_session']();
+    wake();
+  });
   function sendBreak() {
     disarmBreak();
     keyDown('Pause', '', false, false, false);
@@ -289,7 +308,7 @@
       else if (breakArmed) sendBreak();
       else {
         breakKey.classList.add('armed');
-        breakKey.textContent = 'ещё раз?';
+        breakKey.textContent = bandgapWords.get('breakAgain');
         breakArmed = setTimeout(disarmBreak, kBreakArmedMs);
       }
       return;
@@ -410,6 +429,10 @@
         return rows;
       },
       get graphics() { return !!Module['calledRun'] && Module['_bandgap_graphics']() !== 0; },
+      // The program's words in every language, as its table has them.
+      get words() {
+        return Module['calledRun'] ? JSON.parse(UTF8ToString(Module['_bandgap_words_json']())) : null;
+      },
       get waits() { return waits; },
       // Whether the canvas shows the program's screen: false from a change
       // until the next frame paints it.

@@ -10,13 +10,14 @@
 //                             paints it at the next frame
 //   'waiting' ()              the program waits for a key
 //   'state' ({ phase, step, refusal })
-//                             where the program stands at that wait, as the
-//                             program says it: the phase's name
-//                             ("current", "temperature", ... "plot",
+//                             where the program stands, whenever that
+//                             changes, as the program says it: the phase's
+//                             name ("current", "temperature", ... "plot",
 //                             "point", "result", "repeat-question"), the
 //                             guide's words for the step and, after a
 //                             refusal, why ("" otherwise); it comes before
-//                             'waiting', also where the screen is unchanged
+//                             the 'waiting' of the first wait in that
+//                             state, also where the screen is unchanged
 //   'record' (files, writes)  what the lab record holds before each wait:
 //                             its number of files, its count of writes
 //                             (record_events.js sends each new line of

@@ -17,11 +17,10 @@
 
   figure.innerHTML =
     '<div class="plot-copy-box">' +
-    '<canvas role="img" tabindex="0"></canvas>' +
+    '<canvas role="img" tabindex="0" data-word-label="plotCopyLabel"></canvas>' +
     '<div class="plot-cross plot-cross-x" hidden></div>' +
     '<div class="plot-cross plot-cross-y" hidden></div></div>' +
-    '<p class="plot-readout"><span class="plot-readout-hint">Наведите указатель на ' +
-    'график; щелчок или касание отмечает точку.</span>' +
+    '<p class="plot-readout"><span class="plot-readout-hint" data-word="copyHint"></span>' +
     '<span class="plot-readout-values"></span></p>' +
     '<ol class="plot-pins" aria-live="polite"></ol>' +
     '<p class="plot-key-readout a11y-hidden" aria-live="polite"></p>';
@@ -33,7 +32,6 @@
   const readoutValues = figure.querySelector('.plot-readout-values');
   const pinList = figure.querySelector('.plot-pins');
   const keyReadout = figure.querySelector('.plot-key-readout');
-  image.setAttribute('aria-label', bandgapWords.get('plotCopyLabel'));
 
   // Whether the copy is kept: from the plot on (the program keeps its
   // pixels, the graphics surface shown last) until it goes.
@@ -45,15 +43,20 @@
   // In phone landscape the copy takes the key row's place on request.
   const toggle = document.createElement('button');
   toggle.id = 'copy-toggle';
-  toggle.textContent = 'График';
+  toggle.dataset.word = 'copyOpen';
   toggle.setAttribute('aria-pressed', 'false');
   toggle.addEventListener('click', function () {
     const open = document.body.classList.toggle('copy-open');
-    toggle.textContent = open ? 'Клавиши' : 'График';
+    toggle.dataset.word = open ? 'copyClose' : 'copyOpen';
+    toggle.textContent = bandgapWords.get(toggle.dataset.word);
     toggle.setAttribute('aria-pressed', String(open));
   });
   const actions = document.getElementById('actions');
   if (actions) actions.appendChild(toggle);
+  // The copy's words, marked as shell.html's are: put in now and again
+  // with the page's language.
+  bandgapWords.apply();
+  bandgapEvents.on('language', showPins);
 
   // The values a PC pixel stands for, as the program's plot maps them,
   // written to the step one pixel carries.
@@ -131,7 +134,7 @@
     pinList.textContent = '';
     pins.forEach(function (p, i) {
       const item = document.createElement('li');
-      item.textContent = 'Точка ' + (i + 1) + ': ' + describe(valuesAt(p.x, p.y));
+      item.textContent = bandgapWords.get('pin', { n: i + 1, values: describe(valuesAt(p.x, p.y)) });
       pinList.appendChild(item);
       if (!fit) return;
       const mark = document.createElement('div');
@@ -247,7 +250,8 @@
     hideCross();
     showValues('');
     document.body.classList.remove('with-copy', 'copy-open');
-    toggle.textContent = 'График';
+    toggle.dataset.word = 'copyOpen';
+    toggle.textContent = bandgapWords.get('copyOpen');
     toggle.setAttribute('aria-pressed', 'false');
   }
 

@@ -88,6 +88,10 @@ void WebFrontend::leaveGraphics() {
 }
 
 void WebFrontend::presentState(const ExerciseState& state) {
+  // A paste brings thousands of waits in one state: the page hears of a
+  // state once (of every wait it hears by bandgap_page_waiting).
+  if (state.revision != 0 && state.revision == shownRevision_) return;
+  shownRevision_ = state.revision;
   const GuideText guide = GuideFor(state, guide_);
   bandgap_page_state(std::string(PhaseName(state.phase)).c_str(),
                      guide.step.c_str(), guide.refusal.c_str());
@@ -95,6 +99,7 @@ void WebFrontend::presentState(const ExerciseState& state) {
 
 void WebFrontend::startSession() {
   keys_.clear();
+  shownRevision_ = 0;  // a new session counts its states afresh
   ended_ = false;
   newSession_ = false;
   screen_.leaveGraphics();

@@ -37,8 +37,8 @@ class WebFrontend : public KeySource,
   void presentSurface(const Framebuffer& pixels,
                       const std::vector<SurfaceText>& texts) override;
   void leaveGraphics() override;
-  // StatePresenter: the page is told the phase and the guide's words at
-  // every wait, also where the screen stays as it was.
+  // StatePresenter: the page is told the phase and the guide's words
+  // whenever they change, also where the screen stays as it was.
   void presentState(const ExerciseState& state) override;
 
   // A fresh session: empty text screen, nothing typed ahead.
@@ -91,6 +91,7 @@ class WebFrontend : public KeySource,
   void showRecord();
 
   const GuideWords& guide_;
+  unsigned long shownRevision_ = 0;  // of the state the page was told last
   KeyboardBuffer keys_;
   bool ended_ = false;
   bool newSession_ = false;
