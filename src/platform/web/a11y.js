@@ -29,7 +29,6 @@
   const rowElements = [];
   for (let r = 0; r < ROWS; ++r) {
     const row = document.createElement('div');
-    row.lang = 'ru';
     textRows.appendChild(row);
     rowElements.push(row);
   }
@@ -170,14 +169,14 @@
     for (const line of text(Module['_bandgap_surface_texts']()).split('\n')) {
       if (line !== '') labels[line[0]].push(line.slice(1));
     }
-    const label = 'График зависимости ln G от 1/T по ' + run.points.length +
-      ' точкам таблицы';
+    const label = bandgapWords.get('plotLabel', { n: run.points.length });
     canvas.setAttribute('role', 'img');
     canvas.setAttribute('aria-label', label);
     canvas.setAttribute('aria-describedby', 'a11y-plot-texts');
     canvas.removeAttribute('aria-hidden');
-    plotTexts.textContent = label + '. Деления оси ln G: ' + labels.y.join(', ') +
-      '; оси 1/T: ' + labels.x.join(', ') + '. Надписи: ' + labels['-'].join('; ') + '.';
+    plotTexts.textContent = bandgapWords.get('plotTexts', {
+      label: label, y: labels.y.join(', '), x: labels.x.join(', '), texts: labels['-'].join('; '),
+    });
     plot.hidden = false;
     pointsRegion.hidden = false;
     textRows.hidden = true;
@@ -197,7 +196,7 @@
 
   function showResult() {
     const eg = newestRun().eg;
-    const words = eg === null ? '' : 'Результат: ширина запрещённой зоны Eg = ' + eg + ' эВ';
+    const words = eg === null ? '' : bandgapWords.get('result', { eg: eg });
     if (result.textContent !== words) result.textContent = words;
     result.hidden = eg === null;
   }
@@ -283,6 +282,17 @@
     }, 0);
   }
   bandgapEvents.on('ended', function (code, words) { ended(words); });
+  // The screen's text is in the language its session started in; the
+  // page's own words about it follow the page.
+  function speakTheSessions() {
+    const language = bandgapWords.language();
+    textRows.lang = language;
+    for (const row of rowElements) row.lang = language;
+    live.lang = language;
+  }
+  speakTheSessions();
+  bandgapEvents.on('started', speakTheSessions);
+  bandgapEvents.on('language', showResult);
   bandgapEvents.on('failed', ended);
   Module['bandgapA11y'] = {
     // Whether a change of the screen waits to be read out (for the page's

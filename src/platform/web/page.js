@@ -429,10 +429,6 @@
         return rows;
       },
       get graphics() { return !!Module['calledRun'] && Module['_bandgap_graphics']() !== 0; },
-      // The program's words in every language, as its table has them.
-      get words() {
-        return Module['calledRun'] ? JSON.parse(UTF8ToString(Module['_bandgap_words_json']())) : null;
-      },
       get waits() { return waits; },
       // Whether the canvas shows the program's screen: false from a change
       // until the next frame paints it.

@@ -41,7 +41,7 @@ KeyEvent WebFrontend::readKey() {
   showRecord();
   bandgap_page_waiting();
   CursorBlink blink(emscripten_get_now());
-  while (keys_.empty()) {
+  while (keys_.empty() && !restart_) {
     bandgap_page_wait(screen_.graphics() ? -1
                                          : blink.msLeft(emscripten_get_now()));
     if (!screen_.graphics() && blink.due(emscripten_get_now())) {
@@ -49,6 +49,7 @@ KeyEvent WebFrontend::readKey() {
       redraw();
     }
   }
+  if (restart_) throw SessionRestart{};
   return *keys_.take();
 }
 
@@ -92,12 +93,14 @@ void WebFrontend::presentState(const ExerciseState& state) {
   // state once (of every wait it hears by bandgap_page_waiting).
   if (state.revision != 0 && state.revision == shownRevision_) return;
   shownRevision_ = state.revision;
-  const GuideText guide = GuideFor(state, guide_);
+  const GuideText guide = GuideFor(state, *guide_);
   bandgap_page_state(std::string(PhaseName(state.phase)).c_str(),
                      guide.step.c_str(), guide.refusal.c_str());
 }
 
-void WebFrontend::startSession() {
+void WebFrontend::startSession(const Words& words) {
+  guide_ = &words.guide;
+  restart_ = false;
   keys_.clear();
   shownRevision_ = 0;  // a new session counts its states afresh
   ended_ = false;
@@ -141,6 +144,8 @@ void WebFrontend::typeText(const std::string& utf8) {
 }
 
 void WebFrontend::requestNewSession() { newSession_ = true; }
+
+void WebFrontend::requestRestart() { restart_ = true; }
 
 std::string WebFrontend::row(int row) const {
   return ShownRowText(screen_.text(), row);

@@ -14,7 +14,12 @@
 #include "plot/surface_presenter.h"
 #include "record/memory_sink.h"
 #include "run/state_presenter.h"
-#include "words/guide_words.h"
+#include "words/words.h"
+
+// Thrown by a key read once the page has asked for the session to start
+// again (in another language): it unwinds the program to main, which
+// starts the next session at once, without an end.
+struct SessionRestart {};
 
 // The page's canvas is the PC's screen and the page's key events its
 // keyboard. A blocking key read suspends the program (Asyncify) until the
@@ -25,8 +30,6 @@ class WebFrontend : public KeySource,
                     public SurfacePresenter,
                     public StatePresenter {
  public:
-  explicit WebFrontend(const GuideWords& guide) : guide_(guide) {}
-
   // KeySource
   KeyEvent readKey() override;
   bool breakPending() override;
@@ -41,8 +44,9 @@ class WebFrontend : public KeySource,
   // whenever they change, also where the screen stays as it was.
   void presentState(const ExerciseState& state) override;
 
-  // A fresh session: empty text screen, nothing typed ahead.
-  void startSession();
+  // A fresh session speaking `words` (its guide too): empty text screen,
+  // nothing typed ahead.
+  void startSession(const Words& words);
   // The program ended with `code`: the last screen stays; the page says why
   // and offers a new session, which this waits for.
   void endSession(int code);
@@ -53,6 +57,9 @@ class WebFrontend : public KeySource,
                BrowserModifiers mods);
   void typeText(const std::string& utf8);
   void requestNewSession();
+  // The session under way ends at its next key read, which throws
+  // SessionRestart.
+  void requestRestart();
 
   // Row `row` (1..25) of the text screen presented last, UTF-8, trailing
   // blanks removed; read by the page's test hook.
@@ -90,11 +97,12 @@ class WebFrontend : public KeySource,
   // Tells the page what the record holds, before each wait.
   void showRecord();
 
-  const GuideWords& guide_;
+  const GuideWords* guide_ = nullptr;
   unsigned long shownRevision_ = 0;  // of the state the page was told last
   KeyboardBuffer keys_;
   bool ended_ = false;
   bool newSession_ = false;
+  bool restart_ = false;
   PixelScreen screen_;
   // The picture the screen's canvas is painted from, 640 x 480, and what
   // it was made of.
