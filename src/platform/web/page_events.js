@@ -18,6 +18,9 @@
 //                             refusal, why ("" otherwise); it comes before
 //                             the 'waiting' of the first wait in that
 //                             state, also where the screen is unchanged
+//   'language' (code)         the page speaks another language ("ru",
+//                             "en"), chosen with its button
+//                             (page_words.js)
 //   'record' (files, writes)  what the lab record holds before each wait:
 //                             its number of files, its count of writes
 //                             (record_events.js sends each new line of
