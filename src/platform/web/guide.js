@@ -43,8 +43,10 @@ var bandgapGuide = (function () {
 
   bandgapEvents.on('state', function (now) {
     ended = false;
-    step.textContent = now.step;
-    refusal.textContent = now.refusal;
+    // Set only when it changes: a key that leaves the step as it was
+    // costs the page no new layout.
+    if (step.textContent !== now.step) step.textContent = now.step;
+    if (refusal.textContent !== now.refusal) refusal.textContent = now.refusal;
     refusal.hidden = now.refusal === '';
     show();
   });
