@@ -61,6 +61,8 @@ TEST(SignalsAtThePlot, AFaultSignalAtATextScreenErasesInTheOwnColours) {
     SCOPED_TRACE(strsignal(signo));
     PtyProgram p;
     ASSERT_TRUE(p.waitFor(kPrompt)) << p.output();
+    // The guide takes the title once the screen is out.
+    ASSERT_TRUE(p.waitFor("\x1b[22;2t")) << p.output();
     const std::size_t at = p.output().size();
     kill(p.pid(), signo);
     const int status = p.waitForExit();

@@ -33,9 +33,12 @@ void TerminalDisplay::presentState(const ExerciseState& state) {
 
 void TerminalDisplay::drawGuide(bool repaint) {
   if (!guide_) return;
-  out_.writeOut(guide_->show(size_.columns, size_.rows,
-                             !graphicsShown_ && fits() && !noticeShown_,
-                             repaint));
+  const bool pushed = guide_->titlePushed();
+  const std::string out =
+      guide_->show(size_.columns, size_.rows,
+                   !graphicsShown_ && fits() && !noticeShown_, repaint);
+  if (!pushed && guide_->titlePushed() && titleTaken_) titleTaken_();
+  out_.writeOut(out);
 }
 
 void TerminalDisplay::presentText(const TextScreen& screen) {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/text_screen.h"
@@ -49,6 +51,11 @@ class TerminalDisplay {
   GraphicsMode mayShowPictureIn() const { return graphics_.mayShowPictureIn(); }
   // The guide stands in the terminal's title, the terminal's own kept.
   bool titlePushed() const { return guide_ && guide_->titlePushed(); }
+  // Called once titlePushed() holds and before the bytes that push the
+  // title are written: a signal in between must give the title back.
+  void onTitleTaken(std::function<void()> taken) {
+    titleTaken_ = std::move(taken);
+  }
 
   // What hands the terminal back: the picture taken down, the cursor
   // below the last screen. For the end, what the program said last stays
@@ -73,6 +80,7 @@ class TerminalDisplay {
   bool textPending_ = false;  // presented, not yet drawn
   bool noticeShown_ = false;
   std::unique_ptr<TerminalGuide> guide_;
+  std::function<void()> titleTaken_;
 
   TerminalGraphics graphics_;
   bool graphicsShown_ = false;

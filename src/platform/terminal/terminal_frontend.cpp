@@ -38,6 +38,7 @@ bool TerminalFrontend::start() {
   display_.setColourDepth(colours_.depth);
   if (guideWords_ != nullptr) {
     display_.showGuide(*guideWords_, !colours_.consolePalette);
+    display_.onTitleTaken([this] { armEmergencyReset(); });
   }
   armEmergencyReset();
   started_ = true;
