@@ -154,3 +154,15 @@ export function summary(values) {
 }
 
 export const median = (values) => [...values].sort((a, b) => a - b)[values.length >> 1];
+
+// Prints `heading`, then a line a kind of page (the floor first): the
+// summary of its times in `times` (name -> ms) and its median over the
+// floor's.
+export function printAgainstFloor(heading, kinds, times) {
+  console.log(heading);
+  const floor = median(times.get('floor'));
+  for (const kind of kinds) {
+    const t = times.get(kind.name);
+    console.log(`  ${kind.name.padEnd(24)} ${summary(t)}  (${(median(t) / floor).toFixed(2)}x)`);
+  }
+}

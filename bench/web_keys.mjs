@@ -11,7 +11,7 @@
 // `npm ci` in tests/web:
 //   node bench/web_keys.mjs [rounds] [page.html...]
 import {
-  forEachSetup, median, pagesToMeasure, screenSize, servePages, summary,
+  forEachSetup, pagesToMeasure, printAgainstFloor, screenSize, servePages,
 } from './web_floors.mjs';
 
 const rounds = Number(process.argv[2] || 3);
@@ -85,12 +85,8 @@ await forEachSetup(async (setup, engine, options) => {
       }
     }
   }
-  console.log(`${engine.version}, ${setup.name}, screen ${w}x${h} device px, ` +
-    `${keys.length} keys x ${rounds} rounds; a key's work, ms: min median max (median / floor)`);
-  const floor = median(work.get('floor'));
-  for (const kind of kinds) {
-    const t = work.get(kind.name);
-    console.log(`  ${kind.name.padEnd(24)} ${summary(t)}  (${(median(t) / floor).toFixed(2)}x)`);
-  }
+  const heading = `${engine.version}, ${setup.name}, screen ${w}x${h} device px, ` +
+    `${keys.length} keys x ${rounds} rounds; a key's work, ms: min median max (median / floor)`;
+  printAgainstFloor(heading, kinds, work);
 });
 await server.close();

@@ -10,7 +10,7 @@
 // change); without, the build's.
 import { gzipSync } from 'node:zlib';
 import {
-  forEachSetup, median, pagesToMeasure, screenSize, servePages, summary,
+  forEachSetup, pagesToMeasure, printAgainstFloor, screenSize, servePages,
 } from './web_floors.mjs';
 
 const rounds = Number(process.argv[2] || 15);
@@ -40,12 +40,8 @@ await forEachSetup(async (setup, engine, options) => {
       }
     }
   }
-  console.log(`${engine.version}, ${setup.name}, screen ${w}x${h} device px, ${rounds} rounds;` +
-    ' first frame, ms after navigation start: min median max (median / floor)');
-  const floor = median(times.get('floor'));
-  for (const kind of kinds) {
-    const t = times.get(kind.name);
-    console.log(`  ${kind.name.padEnd(24)} ${summary(t)}  (${(median(t) / floor).toFixed(2)}x)`);
-  }
+  const heading = `${engine.version}, ${setup.name}, screen ${w}x${h} device px, ${rounds} rounds;` +
+    ' first frame, ms after navigation start: min median max (median / floor)';
+  printAgainstFloor(heading, kinds, times);
 });
 await server.close();

@@ -1,9 +1,9 @@
 #include "words/words_json.h"
 
+#include "number/digits.h"
 #include "words/word_list.h"
 
 std::string JsonString(std::string_view text) {
-  static constexpr char kHex[] = "0123456789abcdef";
   std::string out = "\"";
   for (const char c : text) {
     const auto u = static_cast<unsigned char>(c);
@@ -12,8 +12,7 @@ std::string JsonString(std::string_view text) {
       out += c;
     } else if (u < 0x20) {
       out += "\\u00";
-      out += kHex[u >> 4];
-      out += kHex[u & 15];
+      AppendHexByte(out, u);
     } else {
       out += c;
     }

@@ -7,21 +7,13 @@
 #include <string>
 #include <string_view>
 
-#include "console/utf8.h"
 #include "control/program.h"
 #include "guide/guide_line.h"
 #include "support/dialogue.h"
+#include "support/screen_text.h"
 #include "support/student.h"
 
 namespace {
-
-bool HasCyrillic(std::string_view text) {
-  for (std::size_t pos = 0; pos < text.size();) {
-    const char32_t u = utf8::Next(text, pos);
-    if (u >= 0x0400 && u <= 0x04FF) return true;
-  }
-  return false;
-}
 
 // Readings 1..n typed from the first temperature prompt on, with Enter at
 // each continue question between them.

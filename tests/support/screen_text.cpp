@@ -25,6 +25,14 @@ std::string Cp866FromUtf8(std::string_view text) {
   return out;
 }
 
+bool HasCyrillic(std::string_view text) {
+  for (std::size_t pos = 0; pos < text.size();) {
+    const char32_t u = utf8::Next(text, pos);
+    if (u >= 0x0400 && u <= 0x04FF) return true;
+  }
+  return false;
+}
+
 std::string CellBytes(const TextScreen& screen, int column, int row,
                       int length) {
   std::string bytes;

@@ -13,6 +13,9 @@
 std::string Utf8FromCp866(std::string_view cp866);
 // Code-page-866 bytes of a UTF-8 string (characters without a code dropped).
 std::string Cp866FromUtf8(std::string_view utf8);
+// Whether a UTF-8 string holds a Cyrillic letter (U+0400 to U+04FF): what
+// an English text must not.
+bool HasCyrillic(std::string_view utf8);
 
 // `length` cells from (column, row) as code-page-866 bytes, blanks kept.
 std::string CellBytes(const TextScreen& screen, int column, int row,

@@ -476,7 +476,7 @@ TEST(RecordFolder, NumbersPast999StaySortableAndLongOnesAreCounted) {
     bool last;  // the new run's files are the last by plain name order
   } cases[] = {
       {{"run-998.csv", "run-999.csv"}, "run-a1000", true},
-      // As an older version named them.
+      // Digits alone, of any length, count with their number.
       {{"run-999.csv", "run-1000000000.csv"}, "run-g1000000001", true},
       {{"run-002.csv", tooLong}, "run-003", false},
   };

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "console/utf8.h"
+#include "support/screen_text.h"
 #include "support/student.h"
 #include "support/walk_screens.h"
 #include "words/words.h"
@@ -37,14 +37,6 @@ TEST(EnglishEdition, TheTypicalRoadShowsItsGoldenScreens) {
   for (std::size_t i = 0; i < screens.size(); ++i) {
     EXPECT_EQ(screens[i], golden[i]) << "step " << i + 1;
   }
-}
-
-bool HasCyrillic(std::string_view text) {
-  for (std::size_t pos = 0; pos < text.size();) {
-    const char32_t u = utf8::Next(text, pos);
-    if (u >= 0x0400 && u <= 0x04FF) return true;
-  }
-  return false;
 }
 
 // Each key its own step, so that every screen on the way is looked at.

@@ -8,6 +8,7 @@
 
 #include "console/cp866.h"
 #include "console/utf8.h"
+#include "support/screen_text.h"
 #include "words/word_list.h"
 #include "words/words.h"
 #include "words/words_json.h"
@@ -25,14 +26,6 @@ TEST(Language, CodesAreParsedInAnyCaseAndNothingElse) {
     EXPECT_EQ(ParseLanguage(LanguageCode(language)), language);
     EXPECT_EQ(WordsFor(language).language, language);
   }
-}
-
-bool HasCyrillic(std::string_view text) {
-  for (std::size_t pos = 0; pos < text.size();) {
-    const char32_t u = utf8::Next(text, pos);
-    if (u >= 0x0400 && u <= 0x04FF) return true;
-  }
-  return false;
 }
 
 int Characters(std::string_view text) {
@@ -129,6 +122,11 @@ TEST(Words, EveryTextFitsTheRoomThatClearsIt) {
 }
 
 TEST(Words, TheEnglishEditionHasNoCyrillic) {
+  // The check itself sees a Cyrillic letter wherever it stands.
+  ASSERT_TRUE(HasCyrillic("Eg=0.66 эВ"));
+  ASSERT_TRUE(HasCyrillic("\u0400"));
+  ASSERT_TRUE(HasCyrillic("\u04ff"));
+  ASSERT_FALSE(HasCyrillic("Eg=0.66 eV \u00b0C"));
   ForEachText(WordsFor(Language::kEnglish),
               [](std::string_view name, const PlacedText& t) {
                 EXPECT_FALSE(HasCyrillic(t.text)) << name << ": " << t.text;
