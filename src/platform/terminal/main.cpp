@@ -1,5 +1,6 @@
 // bandgap: the band-gap lab exercise in the terminal it is started from.
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -20,6 +21,28 @@ namespace {
 // one of the program's ends).
 constexpr int kInternalError = 70;
 constexpr char kName[] = "bandgap";
+
+// The record's closing words, said without waiting on a terminal that does
+// not read: ended by a signal, the program may be ending because of it (a
+// window closed, a pager stopped), and a blocking write would keep it for
+// ever, the ending signals being held back by then. What the terminal does
+// not take is left out.
+void ReportWithoutWaiting(ProgramStart& start) {
+  constexpr int kOutputs[] = {STDOUT_FILENO, STDERR_FILENO};
+  // Both read first: the two are most often one open terminal, whose
+  // flags the first change would change for the second too.
+  int flags[2] = {-1, -1};
+  for (int i = 0; i < 2; ++i) {
+    if (isatty(kOutputs[i]) != 0) flags[i] = fcntl(kOutputs[i], F_GETFL);
+  }
+  for (int i = 0; i < 2; ++i) {
+    if (flags[i] >= 0) fcntl(kOutputs[i], F_SETFL, flags[i] | O_NONBLOCK);
+  }
+  start.reportRecord();
+  for (int i = 0; i < 2; ++i) {
+    if (flags[i] >= 0) fcntl(kOutputs[i], F_SETFL, flags[i]);
+  }
+}
 
 }  // namespace
 
@@ -70,7 +93,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s: internal error\n", kName);
   }
   frontend.shutdown();
-  start.reportRecord();
+  if (frontend.endingSignal() != 0) {
+    ReportWithoutWaiting(start);
+  } else {
+    start.reportRecord();
+  }
   // Ended by a signal: ended by it, as the shell and any parent expect.
   if (const int signo = frontend.endingSignal();
       signo != 0 && code == 128 + signo)
