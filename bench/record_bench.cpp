@@ -6,7 +6,9 @@
 // after it; what those flushes alone cost for the versions of one run; the
 // same run into memory, where only the making of the files counts; the
 // plot's PNG alone; and, for scale, one full repaint of the table screen
-// in the terminal.
+// in the terminal. And whether a run costs more after many: the same run
+// after N runs in the same memory and, by another program before, in the
+// same folder.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -14,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -159,6 +162,105 @@ void BM_RecordWholeRunFlushes(benchmark::State& state) {
   fs::remove_all(folder);
 }
 BENCHMARK(BM_RecordWholeRunFlushes)->Unit(benchmark::kMicrosecond);
+
+// N short runs (the current and one reading) in `record`.
+void ShortRuns(LabRecord& record, long runs) {
+  for (long i = 0; i < runs; ++i) {
+    record.runStarted(RealValue::store(5));
+    record.readingTaken(1, "25", "8.4100");
+  }
+}
+
+// The typical run after state.range(0) short runs in the same memory, as
+// the web page keeps a session's runs (and the sessions' before).
+void BM_RecordRunAfterRunsInMemory(benchmark::State& state) {
+  const CapturedRun& run = TypicalRun();
+  MemorySink before;
+  {
+    LabRecord record(before);
+    ShortRuns(record, state.range(0));
+  }
+  MemorySink sink;
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores)
+    state.PauseTiming();
+    sink = before;
+    state.ResumeTiming();
+    LabRecord record(sink);
+    for (const auto& call : run.calls) call(record);
+  }
+  state.counters["files"] = static_cast<double>(before.files().size());
+}
+BENCHMARK(BM_RecordRunAfterRunsInMemory)
+    ->Arg(0)
+    ->Arg(250)
+    ->Arg(1000)
+    ->Unit(benchmark::kMicrosecond);
+
+// The typical run into a folder that holds state.range(0) short runs of
+// another program's.
+void BM_RecordRunAfterRunsInFolder(benchmark::State& state) {
+  const CapturedRun& run = TypicalRun();
+  const fs::path folder = TempFolder("after-" + std::to_string(state.range(0)));
+  fs::create_directories(folder);
+  int error = 0;
+  const auto sink = DirectorySink::Open(folder.string(), error);
+  if (!sink) {
+    state.SkipWithError("the folder takes no files");
+    return;
+  }
+  {
+    LabRecord record(*sink);
+    ShortRuns(record, state.range(0));
+  }
+  std::set<fs::path> earlier;
+  for (const auto& e : fs::directory_iterator(folder)) earlier.insert(e.path());
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores)
+    {
+      LabRecord record(*sink);
+      for (const auto& call : run.calls) call(record);
+    }
+    state.PauseTiming();
+    for (const auto& e : fs::directory_iterator(folder)) {
+      if (earlier.count(e.path()) == 0) fs::remove(e.path());
+    }
+    state.ResumeTiming();
+  }
+  state.counters["files"] = static_cast<double>(earlier.size());
+  fs::remove_all(folder);
+}
+BENCHMARK(BM_RecordRunAfterRunsInFolder)
+    ->Arg(0)
+    ->Arg(250)
+    ->Arg(1000)
+    ->Unit(benchmark::kMicrosecond);
+
+// What a run's number is found from: the names in a folder of
+// state.range(0) short runs, read once at each run's start.
+void BM_FolderNamesAfterRuns(benchmark::State& state) {
+  const fs::path folder = TempFolder("names-" + std::to_string(state.range(0)));
+  fs::create_directories(folder);
+  int error = 0;
+  const auto sink = DirectorySink::Open(folder.string(), error);
+  if (!sink) {
+    state.SkipWithError("the folder takes no files");
+    return;
+  }
+  {
+    LabRecord record(*sink);
+    ShortRuns(record, state.range(0));
+  }
+  std::size_t names = 0;
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores)
+    names = sink->names().size();
+  }
+  state.counters["names"] = static_cast<double>(names);
+  fs::remove_all(folder);
+}
+BENCHMARK(BM_FolderNamesAfterRuns)
+    ->Arg(0)
+    ->Arg(250)
+    ->Arg(1000)
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_PlotPng(benchmark::State& state) {
   const Framebuffer& plot = TypicalRun().plot;

@@ -269,7 +269,7 @@ TEST(RecordFolder, APlantedLinkLeadsNoFileOutOfTheFolder) {
 
 TEST(RecordFolder, AWritePastTheFileSizeLimitIsReportedAndTheRunGoesOn) {
   // Room for the first version of the CSV (the header and I), not for the
-  // next one with a reading: a write that once ended the program.
+  // next one with a reading: a write fails in the middle of the run.
   Folder f;
   Program p("exec prlimit --fsize=64 \"$BANDGAP\" --record " + Quote(f.path()));
   StartARun(p);

@@ -452,7 +452,18 @@ test('the record\'s run 1000 (run-a1000.csv): its points and Eg described as any
       await until(() => window.bandgapTest.rows[1] === currentPrompt);
     }
   }, [999, kCurrentPrompt, kTemperaturePrompt]);
+  // What the page reads of the record before each wait is the newest
+  // run's few files, however many runs came before.
+  await page.evaluate(() => {
+    const name = Module._bandgap_record_name;
+    window.namesRead = 0;
+    Module._bandgap_record_name = (i) => (++window.namesRead, name(i));
+    window.waitsBefore = window.bandgapTest.waits;
+  });
   await roadToPlot(page);
+  const namesPerWait = await page.evaluate(() =>
+    window.namesRead / (window.bandgapTest.waits - window.waitsBefore));
+  assert.ok(namesPerWait < 12, `${namesPerWait} names read per wait`);
   await waitFor(page, () => document.querySelectorAll('#plot-points tbody tr').length === 12);
   await roadFromPlot(page, async () => {}, { toResult: true });
   await waitFor(page, () => document.getElementById('a11y-result').textContent ===

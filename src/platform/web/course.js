@@ -222,6 +222,8 @@
   // ---- The record's lines as values. The runs of this launch by the
   // record's number: the temperature of each reading, the table's rows.
   const runs = new Map();
+  // The same runs in the order they came, [number, run].
+  const runOrder = [];
   // A run reached Eg since the last commit.
   let runEnded = false;
   // This launch has reported its score.
@@ -238,7 +240,11 @@
   // Reading k's id names its temperature as typed: r1_U_t25.
   const kPointIds = { ln1: 'ln1', '1/T1': 'invT1_perK', ln2: 'ln2', '1/T2': 'invT2_perK' };
   function takeLine(line) {
-    if (!runs.has(line.run)) runs.set(line.run, { temperatures: {}, rows: [] });
+    if (!runs.has(line.run)) {
+      const fresh = { temperatures: {}, rows: [] };
+      runs.set(line.run, fresh);
+      runOrder.push([line.run, fresh]);
+    }
     const run = runs.get(line.run);
     const label = prefix + 'r' + line.run;
     const section = line.section;
@@ -275,17 +281,23 @@
 
   // The suspend data: the count of interactions written, then the runs'
   // tables, one run a line (r1:t,G,T,1/T,lnG;...), the latest whole runs
-  // that fit.
+  // that fit: taken from the newest back, so that a send looks at no more
+  // runs than the limit holds, however many the launch has.
   function tables() {
-    const lines = earlierRuns.slice();
-    runs.forEach((run, number) => lines.push(prefix + 'r' + number + ':' + run.rows.join(';')));
     const count = 'i:' + next;
-    let text = [count].concat(lines).join('\n');
-    while (text.length > kSuspendDataLimit && lines.length > 0) {
-      lines.shift();
-      text = [count].concat(lines).join('\n');
+    const kept = [];
+    let length = count.length;
+    for (let i = earlierRuns.length + runOrder.length - 1; i >= 0; --i) {
+      let line = earlierRuns[i];
+      if (i >= earlierRuns.length) {
+        const [number, run] = runOrder[i - earlierRuns.length];
+        line = prefix + 'r' + number + ':' + run.rows.join(';');
+      }
+      if (length + 1 + line.length > kSuspendDataLimit) break;
+      length += 1 + line.length;
+      kept.push(line);
     }
-    return text;
+    return [count].concat(kept.reverse()).join('\n');
   }
 
   // ---- Sending and committing, never inside a key's task.

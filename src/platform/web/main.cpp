@@ -2,9 +2,11 @@
 #include <emscripten.h>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <iterator>
 #include <string>
+#include <utility>
 
 #include "control/program.h"
 #include "platform/web/web_frontend.h"
@@ -32,6 +34,16 @@ WebFrontend& Frontend() {
 std::string& RecordArchive() {
   static std::string archive;
   return archive;
+}
+// File `index` of the record in the order of the names, or null past the
+// last. The page reads the newest files, at the end, before every wait:
+// they are reached from the end, whatever the runs before them.
+const std::pair<const std::string, std::string>* RecordFile(int index) {
+  const auto& files = Frontend().record().files();
+  const auto size = static_cast<std::ptrdiff_t>(files.size());
+  if (index < 0 || index >= size) return nullptr;
+  return index < size / 2 ? &*std::next(files.begin(), index)
+                          : &*std::prev(files.end(), size - index);
 }
 
 // The record's context on the page: the device's clock, and the student's
@@ -121,14 +133,12 @@ EMSCRIPTEN_KEEPALIVE int bandgap_record_archive_size() {
 // `index` ("" past the last) and its contents up to the first NUL, which is all
 // of a CSV. Valid until the program runs again.
 EMSCRIPTEN_KEEPALIVE const char* bandgap_record_name(int index) {
-  const auto& files = Frontend().record().files();
-  if (index < 0 || index >= static_cast<int>(files.size())) return "";
-  return std::next(files.begin(), index)->first.c_str();
+  const auto file = RecordFile(index);
+  return file ? file->first.c_str() : "";
 }
 EMSCRIPTEN_KEEPALIVE const char* bandgap_record_text(int index) {
-  const auto& files = Frontend().record().files();
-  if (index < 0 || index >= static_cast<int>(files.size())) return "";
-  return std::next(files.begin(), index)->second.c_str();
+  const auto file = RecordFile(index);
+  return file ? file->second.c_str() : "";
 }
 }
 

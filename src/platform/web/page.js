@@ -30,9 +30,10 @@
   let exitCode = null;
   let state = null;  // the program's last 'state'
   // The record's versions: the program's count of writes, and the count
-  // when it was last downloaded.
+  // when it was last downloaded; and its count of files.
   let recordWrites = 0;
   let savedWrites = 0;
+  let recordFiles = 0;
 
   // The program's module is inlined in the page as base64: it is decoded
   // at once (by the browser where it can) and compiled, rather than
@@ -140,6 +141,7 @@
     },
     record: function (files, writes) {
       recordWrites = writes;
+      recordFiles = files;
       save.hidden = files === 0;
       report.hidden = latestReport() < 0;
       bandgapEvents.emit('record', files, writes);
@@ -362,14 +364,15 @@
   });
 
   // The index of the latest run's page to hand in among the record's files
-  // (their names sort in the order of the runs), or -1.
+  // (their names sort in the order of the runs), or -1: looked for from the
+  // last file back, past the latest run's few, however many runs came
+  // before.
   function latestReport() {
-    let latest = -1;
-    for (let i = 0; ; ++i) {
+    for (let i = recordFiles - 1; i >= 0; --i) {
       const name = UTF8ToString(Module['_bandgap_record_name'](i));
-      if (name === '') return latest;
-      if (/^run-[0-9a-z]+\.html$/.test(name)) latest = i;
+      if (/^run-[0-9a-z]+\.html$/.test(name)) return i;
     }
+    return -1;
   }
   // That page in a window of its own, to print; saved as a file where the
   // browser keeps windows from opening.
