@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -171,6 +172,27 @@ void ShortRuns(LabRecord& record, long runs) {
   }
 }
 
+// A folder of the benchmark's own, `folder`, that holds state.range(0)
+// short runs of another program's, and the sink that writes into it; null,
+// the benchmark skipped, where the folder takes no files.
+std::unique_ptr<DirectorySink> FolderOfRuns(benchmark::State& state,
+                                            const std::string& what,
+                                            fs::path& folder) {
+  folder = TempFolder(what + "-" + std::to_string(state.range(0)));
+  fs::create_directories(folder);
+  int error = 0;
+  auto sink = DirectorySink::Open(folder.string(), error);
+  if (!sink) {
+    state.SkipWithError("the folder takes no files");
+    return nullptr;
+  }
+  {
+    LabRecord record(*sink);
+    ShortRuns(record, state.range(0));
+  }
+  return sink;
+}
+
 // The typical run after state.range(0) short runs in the same memory, as
 // the web page keeps a session's runs (and the sessions' before).
 void BM_RecordRunAfterRunsInMemory(benchmark::State& state) {
@@ -200,18 +222,9 @@ BENCHMARK(BM_RecordRunAfterRunsInMemory)
 // another program's.
 void BM_RecordRunAfterRunsInFolder(benchmark::State& state) {
   const CapturedRun& run = TypicalRun();
-  const fs::path folder = TempFolder("after-" + std::to_string(state.range(0)));
-  fs::create_directories(folder);
-  int error = 0;
-  const auto sink = DirectorySink::Open(folder.string(), error);
-  if (!sink) {
-    state.SkipWithError("the folder takes no files");
-    return;
-  }
-  {
-    LabRecord record(*sink);
-    ShortRuns(record, state.range(0));
-  }
+  fs::path folder;
+  const auto sink = FolderOfRuns(state, "after", folder);
+  if (!sink) return;
   std::set<fs::path> earlier;
   for (const auto& e : fs::directory_iterator(folder)) earlier.insert(e.path());
   for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores)
@@ -237,18 +250,9 @@ BENCHMARK(BM_RecordRunAfterRunsInFolder)
 // What a run's number is found from: the names in a folder of
 // state.range(0) short runs, read once at each run's start.
 void BM_FolderNamesAfterRuns(benchmark::State& state) {
-  const fs::path folder = TempFolder("names-" + std::to_string(state.range(0)));
-  fs::create_directories(folder);
-  int error = 0;
-  const auto sink = DirectorySink::Open(folder.string(), error);
-  if (!sink) {
-    state.SkipWithError("the folder takes no files");
-    return;
-  }
-  {
-    LabRecord record(*sink);
-    ShortRuns(record, state.range(0));
-  }
+  fs::path folder;
+  const auto sink = FolderOfRuns(state, "names", folder);
+  if (!sink) return;
   std::size_t names = 0;
   for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores)
     names = sink->names().size();
