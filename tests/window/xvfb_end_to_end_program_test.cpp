@@ -28,7 +28,11 @@ class XvfbEndToEnd : public ::testing::Test {
     for (const char* tool : {"Xvfb", "xdotool", "import"}) {
       if (!OnPath(tool)) GTEST_SKIP() << tool << " is not installed";
     }
-    dir_ = ::testing::TempDir();
+    // The files of this test's own: the same test of another build may
+    // run beside it. Left for a look when the test fails.
+    std::string dir = ::testing::TempDir() + "bandgap-window-e2e-XXXXXX";
+    ASSERT_NE(mkdtemp(dir.data()), nullptr);
+    dir_ = dir;
     xvfb_ = std::make_unique<XvfbServer>(WindowProgram::kScreenWidth,
                                          WindowProgram::kScreenHeight);
     if (!xvfb_->running()) GTEST_SKIP() << xvfb_->failure();
@@ -37,6 +41,9 @@ class XvfbEndToEnd : public ::testing::Test {
   void TearDown() override {
     program_.reset();
     xvfb_.reset();
+    if (!dir_.empty() && !HasFailure()) {
+      std::system(("rm -rf " + Quote(dir_)).c_str());
+    }
   }
 
   // Starts bandgap-window with `arguments`, its output going to `output`.
@@ -86,8 +93,10 @@ TEST_F(XvfbEndToEnd, TypedCurrentRejectedThenCtrlCEndsWithTheScreenOnStderr) {
       [&] { return w.tool("xdotool getwindowname " + w.window()) == guide; },
       std::chrono::seconds(10)))
       << w.tool("xdotool getwindowname " + w.window());
-  w.tool("import -window root " + dir_ + "/bandgap-window-e2e.png");
-  std::printf("screenshot: %s/bandgap-window-e2e.png\n", dir_.c_str());
+  const std::string screenshot =
+      ::testing::TempDir() + "bandgap-window-e2e.png";
+  w.tool("import -window root " + screenshot);
+  std::printf("screenshot: %s\n", screenshot.c_str());
 
   w.sendKeys("\x03");
   EXPECT_EQ(w.exitCode(), 255) << w.output();
@@ -125,11 +134,7 @@ TEST_F(XvfbEndToEnd, RussianLayoutTypesCyrillicAndKeepsTheCtrlKeys) {
 }
 
 TEST_F(XvfbEndToEnd, RecordKeepsTheReadingsOfARunCutShort) {
-  // A folder of this test's own: the same test of another build may run
-  // beside it.
-  const std::string record =
-      dir_ + "/bandgap-window-record-" + std::to_string(getpid());
-  std::system(("rm -rf " + Quote(record)).c_str());
+  const std::string record = dir_ + "/bandgap-window-record";
   WindowProgram& w =
       start({"--record", record}, "/bandgap-window-record-stderr.txt");
   ASSERT_TRUE(w.findWindow()) << w.output();
@@ -144,7 +149,6 @@ TEST_F(XvfbEndToEnd, RecordKeepsTheReadingsOfARunCutShort) {
   EXPECT_EQ(ReadFile(record + "/run-001.csv"),
             "section,n,quantity,value,unit\nrun,,I,5.000000,mA\n"
             "reading,1,t,25.00,°C\nreading,1,U,8.41,V\n");
-  std::system(("rm -rf " + Quote(record)).c_str());
 }
 
 // The scripted student's whole run, read off the window's pixels: the
@@ -206,7 +210,6 @@ TEST_F(XvfbEndToEnd, UnwritableRecordFolderIsRefusedBeforeAWindowOpens) {
             std::string::npos)
       << said;
   EXPECT_TRUE(w.tool("xdotool search --name 'bandgap$'").empty());
-  std::remove(file.c_str());
 }
 
 }  // namespace
@@ -231,8 +234,9 @@ TEST(WindowProgram, CommandLineNeedsNoDisplay) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments[0]);
-    const std::string out =
-        ::testing::TempDir() + "/bandgap-window-command-line.txt";
+    const std::string out = ::testing::TempDir() +
+                            "bandgap-window-command-line-" +
+                            std::to_string(getpid()) + ".txt";
     std::vector<std::string> argv{BANDGAP_WINDOW_EXECUTABLE};
     argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
     setenv("LC_ALL", "C", 1);
@@ -241,6 +245,8 @@ TEST(WindowProgram, CommandLineNeedsNoDisplay) {
     EXPECT_EQ(WaitForExit(pid, std::chrono::seconds(10)), c.status);
     const std::string said = ReadFile(out);
     EXPECT_EQ(said.substr(0, std::string(c.start).size()), c.start) << said;
+    std::remove(out.c_str());
+    std::remove((out + ".lsan").c_str());
   }
 }
 
@@ -252,14 +258,17 @@ TEST(WindowProgram, WithoutADisplayExitsWithCode2) {
   // No test starts a server at this display number.
   for (const char* display : {"", ":4711"}) {
     SCOPED_TRACE(display);
-    const std::string errors =
-        ::testing::TempDir() + "/bandgap-window-nodisplay.txt";
+    const std::string errors = ::testing::TempDir() +
+                               "bandgap-window-nodisplay-" +
+                               std::to_string(getpid()) + ".txt";
     const pid_t pid =
         SpawnOnDisplay({BANDGAP_WINDOW_EXECUTABLE}, display, errors);
     const int code = EndedWithin(pid, std::chrono::seconds(10));
     EXPECT_EQ(code, 2);
     EXPECT_NE(ReadFile(errors).find("no display"), std::string::npos)
         << ReadFile(errors);
+    std::remove(errors.c_str());
+    std::remove((errors + ".lsan").c_str());
   }
 }
 
