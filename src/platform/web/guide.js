@@ -11,22 +11,7 @@ var bandgapGuide = (function () {
   const toggle = document.getElementById('guide-toggle');
   const kRemembered = 'bandgap-guide';
 
-  function remembered() {
-    try {
-      return localStorage.getItem(kRemembered);
-    } catch (e) {
-      return null;
-    }
-  }
-  function remember(on) {
-    try {
-      localStorage.setItem(kRemembered, on ? 'on' : 'off');
-    } catch (e) {
-      // Storage refused: the choice lasts as long as the page.
-    }
-  }
-
-  let on = remembered() !== 'off';
+  let on = bandgapMemory.get(kRemembered) !== 'off';
   let ended = false;
 
   function show() {
@@ -37,7 +22,7 @@ var bandgapGuide = (function () {
 
   toggle.addEventListener('click', function () {
     on = !on;
-    remember(on);
+    bandgapMemory.set(kRemembered, on ? 'on' : 'off');
     show();
   });
 

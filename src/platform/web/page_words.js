@@ -22,27 +22,10 @@ var bandgapWords = (function () {
     return typeof code === 'string' && codes.indexOf(code) >= 0;
   }
 
-  // Storage can be refused (a page from disk in some engines, private
-  // modes): the choice then lasts as long as the page.
-  function remembered() {
-    try {
-      return localStorage.getItem(kRemembered);
-    } catch (e) {
-      return null;
-    }
-  }
-  function remember(code) {
-    try {
-      localStorage.setItem(kRemembered, code);
-    } catch (e) {
-      // kept for this page only
-    }
-  }
-
   function initial() {
     const asked = new URLSearchParams(location.search).get('lang');
     if (known(asked)) return asked;
-    const kept = remembered();
+    const kept = bandgapMemory.get(kRemembered);
     if (known(kept)) return kept;
     const own = document.documentElement.dataset.language;
     return known(own) ? own : 'ru';
@@ -99,7 +82,7 @@ var bandgapWords = (function () {
   function choose(code) {
     if (!known(code) || code === language) return;
     language = code;
-    remember(code);
+    bandgapMemory.set(kRemembered, code);
     apply();
     bandgapEvents.emit('language', code);
   }
