@@ -15,6 +15,7 @@
 #include "platform/desktop/loss_report.h"
 #include "plot/pc_palette.h"
 #include "png_decode.h"
+#include "report_support.h"
 #include "record/lab_record.h"
 #include "record/memory_sink.h"
 #include "support/dialogue.h"
@@ -372,8 +373,11 @@ TEST(LabRecord, HeldItWritesOnlyTheLatestVersionsInTheRunsOrder) {
                      "9.6\r0.0029\rY7.8\r0.0033\rY"};
   LoggingSink plain;
   LoggingSink held;
+  // One clock for both: the report is dated, and the two runs may fall in
+  // different seconds.
+  const FixedContext clock;
   for (LoggingSink* sink : {&plain, &held}) {
-    LabRecord record(*sink);
+    LabRecord record(*sink, clock);
     Dialogue d;
     Seen seen;
     Script(d, plan, seen);
