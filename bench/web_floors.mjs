@@ -13,7 +13,7 @@ import { pagePath } from '../tests/web/support.mjs';
 export const kSetups = [
   { name: 'chromium 1366x768', engine: 'chromium', width: 1366, height: 768, ratio: 1 },
   { name: 'firefox 1366x768', engine: 'firefox', width: 1366, height: 768, ratio: 1 },
-  { name: 'chromium 390x844@3, CPU /4', engine: 'chromium', width: 390, height: 844, ratio: 3,
+  { name: 'chromium 390x844@3 phone, CPU /4', engine: 'chromium', width: 390, height: 844, ratio: 3,
     touch: true, cpuSlowdown: 4 },
 ];
 
@@ -112,9 +112,13 @@ export async function servePages(pages) {
 }
 
 // Opens each setup's engine in turn (one that is not installed is noted
-// and skipped) and gives `measure` the engine and the page options.
+// and skipped) and gives `measure` the engine and the page options. With
+// BENCH_SETUPS (words of the setups' names, as "firefox phone"), only the
+// setups whose names hold one of them.
 export async function forEachSetup(measure) {
-  for (const setup of kSetups) {
+  const wanted = (process.env.BENCH_SETUPS || '').split(/\s+/).filter(Boolean);
+  const chosen = kSetups.filter((s) => !wanted.length || wanted.some((w) => s.name.includes(w)));
+  for (const setup of chosen) {
     const missing = engineMissing(setup.engine);
     if (missing) {
       console.log(`${setup.name}: not measured, ${missing}`);

@@ -76,9 +76,8 @@ void SharpPainter::resize(int width, int height) {
   height_ = std::max(1, height);
   columns_ = Spans(width_, kSurfaceWidth);
   rows_ = Spans(height_, kSurfaceHeight);
-  pixels_.assign(
-      static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_),
-      Colours()[0]);
+  pixels_.reset(new std::uint32_t[static_cast<std::size_t>(width_) *
+                                  static_cast<std::size_t>(height_)]);
   for (Across& kept : kept_) {
     kept.colours.assign(static_cast<std::size_t>(width_), 0);
   }
@@ -152,8 +151,8 @@ PixelRect SharpPainter::paint(const Framebuffer& picture, PixelRect changed) {
   const std::uint8_t* above = nullptr;
   for (int y = out.top; y < out.bottom; ++y) {
     const Span& r = rows_[static_cast<std::size_t>(y)];
-    std::uint32_t* row = pixels_.data() + static_cast<std::size_t>(y) *
-                                              static_cast<std::size_t>(width_);
+    std::uint32_t* row = pixels_.get() + static_cast<std::size_t>(y) *
+                                             static_cast<std::size_t>(width_);
     const std::uint8_t* first = line(r.first);
     const bool blended =
         r.share < 1 && std::memcmp(first, line(r.second), width) != 0;

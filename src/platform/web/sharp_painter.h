@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/common/raster.h"
@@ -38,7 +39,7 @@ class SharpPainter {
 
   int width() const { return width_; }
   int height() const { return height_; }
-  const std::uint32_t* pixels() const { return pixels_.data(); }
+  const std::uint32_t* pixels() const { return pixels_.get(); }
 
  private:
   // The PC pixels a device row or column covers: the first, its share of
@@ -62,7 +63,10 @@ class SharpPainter {
   bool all_ = true;
   std::vector<Span> columns_;
   std::vector<Span> rows_;
-  std::vector<std::uint32_t> pixels_;
+  // Left unset by a resize: the paint after it sets every one (a screen's
+  // worth is megabytes, which the first frame would otherwise go through
+  // twice).
+  std::unique_ptr<std::uint32_t[]> pixels_;
   // Two PC rows' colours across (from across()), kept while the device
   // rows go down: a border row mixes those of the rows around it.
   struct Across {

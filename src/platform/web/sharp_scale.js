@@ -117,9 +117,14 @@ function BandgapSharpPainter(canvas, which) {
     const right = HEAP32[at + 2];
     const bottom = HEAP32[at + 3];
     if (right <= left || bottom <= top) return false;
-    const pixels = new Uint8ClampedArray(HEAPU8.buffer, HEAP32[at + 4], width * height * 4);
-    context.putImageData(new ImageData(pixels, width, height), 0, 0,
-      left, top, right - left, bottom - top);
+    // The changed rows only, in place in the program's memory: an image of
+    // the whole canvas costs Firefox more to put, however little of it is
+    // put.
+    const rowBytes = width * 4;
+    const rows = new Uint8ClampedArray(HEAPU8.buffer, HEAP32[at + 4] + top * rowBytes,
+      (bottom - top) * rowBytes);
+    context.putImageData(new ImageData(rows, width, bottom - top), 0, top,
+      left, 0, right - left, bottom - top);
     return true;
   };
 }
