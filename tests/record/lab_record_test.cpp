@@ -15,9 +15,9 @@
 #include "platform/desktop/loss_report.h"
 #include "plot/pc_palette.h"
 #include "png_decode.h"
-#include "report_support.h"
 #include "record/lab_record.h"
 #include "record/memory_sink.h"
+#include "report_support.h"
 #include "support/dialogue.h"
 #include "support/student.h"
 
