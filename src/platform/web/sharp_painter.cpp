@@ -47,6 +47,32 @@ std::uint32_t Mix(std::uint32_t p, std::uint32_t q, double share) {
   return mixed;
 }
 
+// The first of `a`'s bytes from `from` to `to` that is not `b`'s, or
+// `to`: eight at a time, as long stretches of a screen's rows are alike.
+int FirstDifference(const std::uint8_t* a, const std::uint8_t* b, int from,
+                    int to) {
+  for (; from + 8 <= to; from += 8) {
+    std::uint64_t x = 0;
+    std::uint64_t y = 0;
+    std::memcpy(&x, a + from, sizeof x);
+    std::memcpy(&y, b + from, sizeof y);
+    if (x != y) break;
+  }
+  while (from < to && a[from] == b[from]) ++from;
+  return from;
+}
+
+// The same, against bytes that are all `value`.
+int FirstNotOf(const std::uint8_t* a, std::uint8_t value, int from, int to) {
+  std::array<std::uint8_t, 8> run{};
+  run.fill(value);
+  for (; from + 8 <= to; from += 8) {
+    if (std::memcmp(a + from, run.data(), run.size()) != 0) break;
+  }
+  while (from < to && a[from] == value) ++from;
+  return from;
+}
+
 }  // namespace
 
 std::vector<SharpPainter::Span> SharpPainter::Spans(int count, int pcCount) {
@@ -76,6 +102,17 @@ void SharpPainter::resize(int width, int height) {
   height_ = std::max(1, height);
   columns_ = Spans(width_, kSurfaceWidth);
   rows_ = Spans(height_, kSurfaceHeight);
+  firstColumn_.clear();
+  if (width_ >= kSurfaceWidth) {
+    firstColumn_.assign(kSurfaceWidth + 1, width_);
+    for (int x = width_ - 1; x >= 0; --x) {
+      const Span& c = columns_[static_cast<std::size_t>(x)];
+      firstColumn_[static_cast<std::size_t>(c.first)] = x;
+    }
+    for (std::size_t p = kSurfaceWidth; p-- > 0;) {
+      firstColumn_[p] = std::min(firstColumn_[p], firstColumn_[p + 1]);
+    }
+  }
   pixels_.reset(new std::uint32_t[static_cast<std::size_t>(width_) *
                                   static_cast<std::size_t>(height_)]);
   for (Across& kept : kept_) {
@@ -90,15 +127,35 @@ void SharpPainter::across(const Framebuffer& picture, int pcRow, int left,
   const std::uint8_t* line =
       picture.pixels.data() +
       static_cast<std::size_t>(pcRow) * static_cast<std::size_t>(picture.width);
-  for (int x = left; x < right; ++x) {
-    const Span& c = columns_[static_cast<std::size_t>(x)];
-    const std::uint8_t first = line[c.first];
-    const std::uint8_t second = line[c.second];
-    // Most device pixels lie inside one PC pixel, or among PC pixels of
-    // one colour.
-    out[x] = c.share == 1 || first == second
-                 ? colours[first & 15u]
-                 : Mix(colours[first & 15u], colours[second & 15u], c.share);
+  const auto column = [&](int x) -> const Span& {
+    return columns_[static_cast<std::size_t>(x)];
+  };
+  if (firstColumn_.empty()) {
+    // Smaller than the picture: each device pixel is one PC pixel's.
+    for (int x = left; x < right; ++x)
+      out[x] = colours[line[column(x).first] & 15u];
+    return;
+  }
+  // By runs of one colour along the PC row (a screen's rows are mostly
+  // long runs): the device pixels inside a run take its colour, and only
+  // the one on the border of two runs, if it straddles them, is mixed.
+  const int lastRead = column(right - 1).second;
+  int x = left;
+  while (x < right) {
+    const int first = column(x).first;
+    const std::uint8_t colour = line[first];
+    const int last = FirstNotOf(line, colour, first + 1, lastRead + 1) - 1;
+    // The first device column that shows a later PC pixel first.
+    const int runEnd = firstColumn_[static_cast<std::size_t>(last) + 1];
+    const bool mixedEnd = runEnd <= right && column(runEnd - 1).share < 1;
+    const int filled = std::min(right, runEnd) - (mixedEnd ? 1 : 0);
+    std::fill(out + x, out + std::max(x, filled), colours[colour & 15u]);
+    if (mixedEnd) {
+      const Span& border = column(runEnd - 1);
+      out[runEnd - 1] = Mix(colours[colour & 15u],
+                            colours[line[border.second] & 15u], border.share);
+    }
+    x = std::min(right, runEnd);
   }
 }
 
@@ -171,9 +228,36 @@ PixelRect SharpPainter::paint(const Framebuffer& picture, PixelRect changed) {
         acrossOf(picture, r.first, out.left, out.right);
     const std::uint32_t* lower =
         acrossOf(picture, r.second, out.left, out.right);
-    for (int x = out.left; x < out.right; ++x) {
-      row[x] =
-          upper[x] == lower[x] ? upper[x] : Mix(upper[x], lower[x], r.share);
+    const auto mix = [&](int from, int to) {
+      for (int x = from; x < to; ++x) {
+        row[x] =
+            upper[x] == lower[x] ? upper[x] : Mix(upper[x], lower[x], r.share);
+      }
+    };
+    if (firstColumn_.empty()) {
+      mix(out.left, out.right);
+      continue;
+    }
+    // The two rows' device pixels differ only where their PC pixels do:
+    // the upper row's, mixed with the lower's at those PC pixels only.
+    std::memcpy(row + out.left, upper + out.left,
+                count * sizeof(std::uint32_t));
+    const std::uint8_t* lowerLine = line(r.second);
+    const int lastRead =
+        columns_[static_cast<std::size_t>(out.right) - 1].second;
+    for (int p = FirstDifference(
+             first, lowerLine,
+             columns_[static_cast<std::size_t>(out.left)].first, lastRead + 1);
+         p <= lastRead;
+         p = FirstDifference(first, lowerLine, p + 1, lastRead + 1)) {
+      // The device columns that show PC pixel p: those it is the first of,
+      // and the one before them if that one straddles it.
+      int from = firstColumn_[static_cast<std::size_t>(p)];
+      if (from > 0 && columns_[static_cast<std::size_t>(from) - 1].share < 1) {
+        --from;
+      }
+      mix(std::max(from, out.left),
+          std::min(firstColumn_[static_cast<std::size_t>(p) + 1], out.right));
     }
   }
   return out;

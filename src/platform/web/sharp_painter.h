@@ -27,8 +27,8 @@ struct PixelRect {
 // colours by the share it covers, so that only the edges are blended. What
 // each device row and column covers is worked out once per size; a device
 // row is worked out from its PC rows only where those differ from the row
-// above's, and copied otherwise, so that a size between whole numbers
-// costs about as much per device pixel as a whole one.
+// above's, and copied otherwise, and along a row by runs of one colour, so
+// that only the device pixels on the borders of runs cost more than a copy.
 class SharpPainter {
  public:
   // The device pixels' size; the next paint paints all of them.
@@ -63,6 +63,10 @@ class SharpPainter {
   bool all_ = true;
   std::vector<Span> columns_;
   std::vector<Span> rows_;
+  // Where the canvas is at least as wide as the picture: for each PC
+  // column, the first device column that shows it or a later one first;
+  // past the last, the width.
+  std::vector<int> firstColumn_;
   // Left unset by a resize: the paint after it sets every one (a screen's
   // worth is megabytes, which the first frame would otherwise go through
   // twice).
