@@ -64,10 +64,11 @@ int FirstDifference(const std::uint8_t* a, const std::uint8_t* b, int from,
 
 // The same, against bytes that are all `value`.
 int FirstNotOf(const std::uint8_t* a, std::uint8_t value, int from, int to) {
-  std::array<std::uint8_t, 8> run{};
-  run.fill(value);
+  const std::uint64_t run = value * std::uint64_t{0x0101010101010101u};
   for (; from + 8 <= to; from += 8) {
-    if (std::memcmp(a + from, run.data(), run.size()) != 0) break;
+    std::uint64_t x = 0;
+    std::memcpy(&x, a + from, sizeof x);
+    if (x != run) break;
   }
   while (from < to && a[from] == value) ++from;
   return from;
