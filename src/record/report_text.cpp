@@ -9,9 +9,8 @@ std::string XmlEscaped(std::string_view text) {
     const std::size_t start = at;
     const char32_t u = utf8::Next(text, at);
     const std::string_view bytes = text.substr(start, at - start);
-    const bool malformed = u == 0xFFFD && bytes != "\xEF\xBF\xBD";
-    if (malformed || (u < 0x20 && u != '\t' && u != '\n') || u == 0xFFFE ||
-        u == 0xFFFF) {
+    if (utf8::Malformed(u, bytes) || (u < 0x20 && u != '\t' && u != '\n') ||
+        u == 0xFFFE || u == 0xFFFF) {
       continue;
     }
     switch (u) {

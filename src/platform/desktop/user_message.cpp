@@ -38,8 +38,7 @@ std::string Printable(std::string_view name) {
     const std::size_t start = at;
     const char32_t u = utf8::Next(name, at);
     const std::string_view bytes = name.substr(start, at - start);
-    // Not UTF-8: a replacement character that the name does not hold.
-    const bool malformed = u == 0xFFFD && bytes != "\xEF\xBF\xBD";
+    const bool malformed = utf8::Malformed(u, bytes);
     // C0, DEL and C1 (U+0080..U+009F, which terminals obey as well).
     const bool control = u < 0x20 || (u >= 0x7F && u < 0xA0);
     if (u == '\\') {
