@@ -11,7 +11,7 @@ import { pathToFileURL } from 'node:url';
 import { chromiumPages } from './pages.mjs';
 import { followGolden, goldenWalk, kCurrentPrompt, kWords, shownAt } from './road.mjs';
 import {
-  press, readZip, rows, sourceDir, typeLine, waitFor, waitForRow,
+  pagePath, press, readZip, rows, sourceDir, typeLine, waitFor, waitForRow,
 } from './support.mjs';
 
 const pages = chromiumPages();
@@ -41,6 +41,27 @@ test('the page\'s words are there in every language, under the same names', () =
   assert.deepEqual(Object.keys(table), ['ru', 'en']);
   assert.deepEqual(Object.keys(table.en), Object.keys(table.ru));
   assert.deepEqual(Object.values(table.en).filter((w) => /[\u0400-\u04ff]/.test(w)), []);
+});
+
+test('the page as written holds its own language\'s words, which its script then leaves alone', async () => {
+  // Parsed as the browser parses it, without running it.
+  const table = JSON.parse(readFileSync(join(sourceDir, 'src/platform/web/page_words.json'), 'utf8'));
+  const { page, errors, close } = await pages.open();
+  const differing = await page.evaluate(([html, ru]) => {
+    const written = new DOMParser().parseFromString(html, 'text/html');
+    const found = [];
+    const check = (name, shown) => { if (shown !== ru[name]) found.push([name, shown, ru[name]]); };
+    check('title', written.title);
+    for (const e of written.querySelectorAll('[data-word]')) check(e.dataset.word, e.textContent);
+    for (const e of written.querySelectorAll('[data-word-title]')) check(e.dataset.wordTitle, e.title);
+    for (const e of written.querySelectorAll('[data-word-label]')) {
+      check(e.dataset.wordLabel, e.getAttribute('aria-label'));
+    }
+    return found;
+  }, [readFileSync(pagePath, 'utf8'), table.ru]);
+  assert.deepEqual(differing, []);
+  assert.deepEqual(errors, []);
+  await close();
 });
 
 test('the typical road in English shows the golden screens, and the page speaks English', async () => {
