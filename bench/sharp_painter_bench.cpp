@@ -60,8 +60,9 @@ void BM_RepaintPlot(benchmark::State& state) {
     painter.paint(plot, all);
     benchmark::DoNotOptimize(painter.pixels());
   }
-  state.counters["device_px"] = benchmark::Counter(
-      static_cast<double>(width) * height, benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["device_px"] =
+      benchmark::Counter(static_cast<double>(width) * height,
+                         benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_RepaintPlot)
     ->Args({640, 480})
