@@ -1,6 +1,7 @@
 #pragma once
 
 #include "words/band_gap_words.h"
+#include "words/desktop_words.h"
 #include "words/dimension_words.h"
 #include "words/entry_error_words.h"
 #include "words/guide_words.h"
@@ -13,7 +14,8 @@
 
 // Every word the exercise shows in one language: the screens' texts, the
 // plot's labels and the messages, each with the places and blank runs the
-// exercise ties to it. The core is handed one of these and holds no word
+// exercise ties to it, the record's report and what the desktop programs
+// say outside the screen. The core is handed one of these and holds no word
 // of its own. Each section is a struct of its own header; a new section
 // is a member here and an entry in every language's table (russian.cpp,
 // english.cpp). A section of texts that the PC's screens show (in code
@@ -30,6 +32,7 @@ struct Words {
   BandGapWords bandGap;
   GuideWords guide;
   ReportWords report;
+  DesktopWords desktop;
 };
 
 const Words& WordsFor(Language language);
