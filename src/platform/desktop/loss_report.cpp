@@ -1,39 +1,36 @@
 #include "platform/desktop/loss_report.h"
 
+#include <algorithm>
+
 #include "platform/desktop/user_message.h"
 
+namespace {
+
+bool Lost(const LabRecord::FileState& f) {
+  return f.linesWritten < f.linesWanted;
+}
+
+}  // namespace
+
 std::string LossReport(const LabRecord& record, std::string_view program) {
-  std::string russian;
-  std::string english;
-  for (const LabRecord::FileState& f : record.files()) {
-    if (f.linesWritten >= f.linesWanted) continue;
-    const bool csv = f.name.ends_with(".csv");
-    const std::string item = "  " + Printable(f.name) + ": ";
-    const std::string ru = " (" + ErrorInRussian(f.error) + ")\n";
-    const std::string en = " (" + ErrorInEnglish(f.error) + ")\n";
-    if (csv && f.linesWritten > 0) {
-      russian += item;
-      russian += "записано строк " + std::to_string(f.linesWritten) + " из " +
-                 std::to_string(f.linesWanted);
-      english += item;
-      english += std::to_string(f.linesWritten) + " of " +
-                 std::to_string(f.linesWanted) + " lines written";
-    } else if (f.linesWritten > 0) {
-      russian += item;
-      russian += "записана только прежняя версия";
-      english += item;
-      english += "only an earlier version written";
-    } else {
-      russian += item;
-      russian += "не записан";
-      english += item;
-      english += "not written";
-    }
-    russian += ru;
-    english += en;
+  if (std::none_of(record.files().begin(), record.files().end(), Lost)) {
+    return {};
   }
-  if (russian.empty()) return {};
-  return TwoLanguages(program,
-                      "не всё записано в папку результатов:\n" + russian,
-                      "the record is incomplete:\n" + english);
+  return TwoLanguages(program, [&](const DesktopWords& desktop) {
+    std::string out(desktop.incomplete);
+    for (const LabRecord::FileState& f : record.files()) {
+      if (!Lost(f)) continue;
+      out += "  " + Printable(f.name) + ": ";
+      if (f.name.ends_with(".csv") && f.linesWritten > 0) {
+        out += Fill(desktop.linesWritten, std::to_string(f.linesWritten),
+                    std::to_string(f.linesWanted));
+      } else if (f.linesWritten > 0) {
+        out += desktop.earlierOnly;
+      } else {
+        out += desktop.notWritten;
+      }
+      out += " (" + ErrorCause(f.error, desktop) + ")\n";
+    }
+    return out;
+  });
 }

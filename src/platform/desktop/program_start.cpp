@@ -65,11 +65,9 @@ bool ProgramStart::openRecord(const Words& words) {
   sink_ = DirectorySink::Open(recordFolder_, error);
   if (!sink_) {
     const std::string folder = Printable(recordFolder_);
-    TellUser(program_,
-             "в папку результатов " + folder +
-                 " записать нельзя: " + ErrorInRussian(error),
-             "cannot write to the record folder " + folder + ": " +
-                 ErrorInEnglish(error));
+    TellUser(program_, [&](const DesktopWords& desktop) {
+      return Fill(desktop.folderRefused, folder) + ErrorCause(error, desktop);
+    });
     return false;
   }
   record_ = std::make_unique<LabRecord>(*sink_, SystemContext(), words);
@@ -90,8 +88,9 @@ void ProgramStart::reportRecord() {
   // The record is read only once it has written all it was given; a slow
   // folder's wait is said, so that the end does not look hung.
   if (writer_ && !writer_->finish(kQuietWait)) {
-    TellUser(program_, "дописываю результаты в папку, подождите...",
-             "still writing the record to its folder, please wait...");
+    TellUser(program_, [](const DesktopWords& desktop) {
+      return std::string(desktop.stillWriting);
+    });
     writer_->finish();
   }
   // The folder as the student can find it again from anywhere.

@@ -5,10 +5,9 @@
 std::string RecordSummary(const LabRecord* record, std::string_view folder,
                           std::string_view program) {
   if (record == nullptr) {
-    return TwoLanguages(
-        program,
-        "прогоны не сохранены: для этого запустите программу с --record ПАПКА",
-        "the runs were not kept: to keep them, start it with --record DIR");
+    return TwoLanguages(program, [](const DesktopWords& desktop) {
+      return std::string(desktop.runsNotKept);
+    });
   }
   std::string runs;
   for (const LabRecord::FileState& f : record->files()) {
@@ -18,9 +17,7 @@ std::string RecordSummary(const LabRecord* record, std::string_view folder,
   }
   if (runs.empty()) return {};
   const std::string where = Printable(folder);
-  return TwoLanguages(program,
-                      "прогоны сохранены в папке " + where + ": " + runs +
-                          " (отчёт для печати - .html, таблица - .xlsx)",
-                      "the runs are in the folder " + where + ": " + runs +
-                          " (the report to print is .html, the table .xlsx)");
+  return TwoLanguages(program, [&](const DesktopWords& desktop) {
+    return Fill(desktop.runsKept, where, runs);
+  });
 }

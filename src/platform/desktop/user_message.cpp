@@ -6,11 +6,13 @@
 
 #include "console/utf8.h"
 #include "number/digits.h"
+#include "words/words.h"
 
-std::string TwoLanguages(std::string_view program, std::string_view russian,
-                         std::string_view english) {
+std::string TwoLanguages(std::string_view program, const Saying& say) {
   std::string out;
-  for (std::string_view text : {russian, english}) {
+  for (const bool russian : {true, false}) {
+    const std::string said = say(DesktopWordsIn(russian));
+    std::string_view text = said;
     // Every line headed by the name, a trailing line end or not.
     while (!text.empty()) {
       const std::size_t end = text.find('\n');
@@ -25,11 +27,31 @@ std::string TwoLanguages(std::string_view program, std::string_view russian,
   return out;
 }
 
-void TellUser(std::string_view program, std::string_view russian,
-              std::string_view english) {
-  const std::string text = TwoLanguages(program, russian, english);
+void TellUser(std::string_view program, const Saying& say) {
+  const std::string text = TwoLanguages(program, say);
   std::fputs(text.c_str(), stderr);
   std::fflush(stderr);
+}
+
+const DesktopWords& DesktopWordsIn(bool russian) {
+  return WordsFor(russian ? Language::kRussian : Language::kEnglish).desktop;
+}
+
+std::string Fill(const AroundOne& words, std::string_view value) {
+  std::string out(words.before);
+  out += value;
+  out += words.after;
+  return out;
+}
+
+std::string Fill(const AroundTwo& words, std::string_view first,
+                 std::string_view second) {
+  std::string out(words.before);
+  out += first;
+  out += words.between;
+  out += second;
+  out += words.after;
+  return out;
 }
 
 std::string Printable(std::string_view name) {
@@ -59,27 +81,31 @@ std::string Printable(std::string_view name) {
   return out;
 }
 
-std::string ErrorInRussian(int error) {
-  switch (error) {
-    case EACCES:
-    case EPERM:
-      return "нет прав на запись";
-    case EROFS:
-      return "только для чтения";
-    case ENOSPC:
-    case EDQUOT:
-      return "нет места на диске";
-    case ENOENT:
-      return "папки нет";
-    case ENOTDIR:
-      return "это не папка";
-    case EEXIST:
-      return "файл уже есть";
-    case EFBIG:
-      return "файл больше допустимого размера";
-    default:
-      return "ошибка " + std::to_string(error);
-  }
+std::string ErrorCause(int error, const DesktopWords& words) {
+  const ErrorCauses& c = words.causes;
+  const auto cause = [&]() -> Text {
+    switch (error) {
+      case EACCES:
+      case EPERM:
+        return c.noPermission;
+      case EROFS:
+        return c.readOnly;
+      case ENOSPC:
+      case EDQUOT:
+        return c.noSpace;
+      case ENOENT:
+        return c.noFolder;
+      case ENOTDIR:
+        return c.notFolder;
+      case EEXIST:
+        return c.exists;
+      case EFBIG:
+        return c.tooBig;
+      default:
+        return {};
+    }
+  }();
+  if (!cause.empty()) return std::string(cause);
+  if (!c.other.empty()) return std::string(c.other) + std::to_string(error);
+  return std::strerror(error);
 }
-
-std::string ErrorInEnglish(int error) { return std::strerror(error); }

@@ -1,17 +1,31 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
+
+#include "words/desktop_words.h"
+
+// What one message says in the words of one language.
+using Saying = std::function<std::string(const DesktopWords&)>;
 
 // The programs speak Russian, as their screens do; whatever they say
 // outside the screens comes in Russian first and then in English, each line
 // headed by the program's name (texts of several lines too).
-std::string TwoLanguages(std::string_view program, std::string_view russian,
-                         std::string_view english);
+std::string TwoLanguages(std::string_view program, const Saying& say);
 
 // Writes TwoLanguages(...) on standard error.
-void TellUser(std::string_view program, std::string_view russian,
-              std::string_view english);
+void TellUser(std::string_view program, const Saying& say);
+
+// The words of what the programs say in one language only (the command
+// line's mistakes and help, in the user's language), and of the two in
+// which they say the rest.
+const DesktopWords& DesktopWordsIn(bool russian);
+
+// A text's words with its values put in.
+std::string Fill(const AroundOne& words, std::string_view value);
+std::string Fill(const AroundTwo& words, std::string_view first,
+                 std::string_view second);
 
 // A name from outside the program (a folder, an argument) as it can go to
 // a terminal: control characters, which a terminal would obey (set its
@@ -19,6 +33,5 @@ void TellUser(std::string_view program, std::string_view russian,
 // escapes (\n, \t, \xHH; a backslash as \\). Letters of any script stay.
 std::string Printable(std::string_view name);
 
-// The cause behind an errno, in Russian and in English.
-std::string ErrorInRussian(int error);
-std::string ErrorInEnglish(int error);
+// The cause behind an errno, in the words given.
+std::string ErrorCause(int error, const DesktopWords& words);

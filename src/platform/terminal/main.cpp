@@ -50,20 +50,16 @@ int main(int argc, char** argv) {
   ProgramStart start(kName, argc, argv);
   if (const auto code = start.exitCode()) return *code;
   if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
-    TellUser(kName,
-             "ввод и вывод должны идти через терминал; запустите программу "
-             "в окне терминала",
-             "standard input and output must be a terminal; start it from a "
-             "terminal window");
+    TellUser(kName, [](const DesktopWords& desktop) {
+      return std::string(desktop.notTerminal);
+    });
     return kCannotRunHere;
   }
   const char* term = std::getenv("TERM");
   if (term != nullptr && std::strcmp(term, "dumb") == 0) {
-    TellUser(kName,
-             "этот терминал (TERM=dumb) не умеет ставить курсор; запустите "
-             "программу в терминале вроде xterm",
-             "this terminal (TERM=dumb) cannot position the cursor; start it "
-             "in a terminal such as xterm");
+    TellUser(kName, [](const DesktopWords& desktop) {
+      return std::string(desktop.dumbTerminal);
+    });
     return kCannotRunHere;
   }
   // The exercise's words, its record's report's too.
@@ -74,10 +70,9 @@ int main(int argc, char** argv) {
   if (start.guide()) frontend.useGuide(words.guide);
   if (!frontend.start()) {
     const int error = errno;
-    TellUser(
-        kName,
-        std::string("терминал не настраивается: ") + std::strerror(error),
-        std::string("cannot set up the terminal: ") + std::strerror(error));
+    TellUser(kName, [&](const DesktopWords& desktop) {
+      return std::string(desktop.terminalSetup) + std::strerror(error);
+    });
     return kCannotRunHere;
   }
   int code = kInternalError;

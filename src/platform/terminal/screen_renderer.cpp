@@ -6,6 +6,7 @@
 #include "console/cp866.h"
 #include "console/utf8.h"
 #include "platform/common/screen_text.h"
+#include "platform/desktop/user_message.h"
 #include "platform/terminal/escape_sequences.h"
 
 namespace {
@@ -147,9 +148,8 @@ std::string ScreenRenderer::tooSmallNotice(int columns, int rows) {
       std::to_string(kMinColumns) + "x" + std::to_string(kMinRows);
   const std::string now = std::to_string(columns) + "x" + std::to_string(rows);
   const std::string lines[] = {
-      "Увеличьте окно терминала хотя бы до " + needed + " (сейчас " + now +
-          ").",
-      "Please make the terminal at least " + needed + " (it is " + now + ")."};
+      Fill(DesktopWordsIn(true).terminalTooSmall, needed, now),
+      Fill(DesktopWordsIn(false).terminalTooSmall, needed, now)};
   // Broken into lines by hand, by characters: whether a terminal wraps at
   // its edge is a setting.
   std::string out = BlackBackground(depth_);

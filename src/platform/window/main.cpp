@@ -22,16 +22,15 @@ int Run(ProgramStart& start, const Words& words) {
   if (video.noDisplay()) {
     const char* set = std::getenv("DISPLAY");
     const std::string display = set != nullptr ? set : "";
-    TellUser(kName,
-             "дисплей DISPLAY=" + display +
-                 " не отвечает; программа для терминала - bandgap",
-             "no display answers at DISPLAY=" + display +
-                 "; the terminal program is bandgap");
+    TellUser(kName, [&](const DesktopWords& desktop) {
+      return Fill(desktop.displayDead, display);
+    });
     return kCannotRunHere;
   }
   if (!video.ok()) {
-    TellUser(kName, "дисплей недоступен: " + video.error(),
-             "cannot use the display: " + video.error());
+    TellUser(kName, [&](const DesktopWords& desktop) {
+      return std::string(desktop.displayUnusable) + video.error();
+    });
     return kCannotRunHere;
   }
   const WindowFrontend::Options options = WindowFrontend::fittingTheDisplay();
@@ -40,8 +39,9 @@ int Run(ProgramStart& start, const Words& words) {
   {
     WindowFrontend frontend(options);
     if (!frontend.ok()) {
-      TellUser(kName, "окно не открывается: " + frontend.error(),
-               "cannot open a window: " + frontend.error());
+      TellUser(kName, [&](const DesktopWords& desktop) {
+        return std::string(desktop.windowFails) + frontend.error();
+      });
       return kCannotRunHere;
     }
     WindowTitleGuide title(frontend.window(), words.guide);
@@ -64,11 +64,9 @@ int main(int argc, char** argv) {
   SDL_SetMainReady();
   if (!DisplayAvailable(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
                         std::getenv("SDL_VIDEODRIVER"))) {
-    TellUser(kName,
-             "нет дисплея, на котором открыть окно (не заданы ни DISPLAY, ни "
-             "WAYLAND_DISPLAY); программа для терминала - bandgap",
-             "no display to open a window on (neither DISPLAY nor "
-             "WAYLAND_DISPLAY is set); the terminal program is bandgap");
+    TellUser(kName, [](const DesktopWords& desktop) {
+      return std::string(desktop.noDisplay);
+    });
     return kCannotRunHere;
   }
   // The exercise's words, its record's report's too.

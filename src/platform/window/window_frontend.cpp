@@ -103,8 +103,9 @@ void WindowFrontend::handle(const SDL_Event& event) {
     case SDL_KEYDOWN: {
       const auto key = KeyOfKeyPress(event.key.keysym);
       // In a non-Latin layout a Ctrl combination still sends its letter
-      // (Ctrl with Cyrillic ф sends "ф" after the key press): that text
-      // belongs to the control code just queued and is not typed.
+      // (Ctrl with the A key of a Russian layout sends its letter after the
+      // key press): that text belongs to the control code just queued and
+      // is not typed.
       const Uint16 mod = event.key.keysym.mod;
       dropTextOfCtrlKey_ =
           key.has_value() && (mod & KMOD_CTRL) != 0 && (mod & KMOD_ALT) == 0;
