@@ -13,6 +13,9 @@ volatile sig_atomic_t g_endingSignal = 0;
 volatile sig_atomic_t g_suspendSignal = 0;
 volatile sig_atomic_t g_continued = 0;
 volatile sig_atomic_t g_resized = 0;
+// Set from the first ending signal until the program holds the signals
+// back: SIGALRM is then the program's own wake-up (see OnEnding).
+volatile sig_atomic_t g_wakingWrites = 0;
 int g_pipeWrite = -1;
 
 // The emergency restore, set up before any signal can use it.
@@ -97,6 +100,10 @@ void EmergencyRestore() {
 }
 
 void OnEnding(int signo) {
+  if (signo == SIGALRM && g_wakingWrites) {
+    alarm(1);
+    return;
+  }
   if (g_endingSignal != 0 && g_emergencyArmed) {
     // The program did not get round to ending after the first signal:
     // restore and go.
@@ -104,7 +111,16 @@ void OnEnding(int signo) {
     DefaultAndRaise(g_endingSignal);
     _exit(128 + g_endingSignal);
   }
-  if (g_endingSignal == 0) g_endingSignal = signo;
+  if (g_endingSignal == 0) {
+    g_endingSignal = signo;
+    // A write looks for an ending signal before it begins: one that lands
+    // between the look and the write finds nothing to interrupt, and a
+    // terminal that does not read would keep the write. Such a write is
+    // interrupted once a second until the program's end holds the signals
+    // back, and gives up.
+    g_wakingWrites = 1;
+    alarm(1);
+  }
   Notify('e');
 }
 
@@ -257,6 +273,9 @@ void SignalState::holdBackAll() {
   ForEachEndingSignal([&](int signo) { sigaddset(&set, signo); });
   for (const int signo : kStopSignals) sigaddset(&set, signo);
   sigprocmask(SIG_BLOCK, &set, nullptr);
+  // No wake-up from here on: a signal left pending is discarded at the exit.
+  alarm(0);
+  g_wakingWrites = 0;
 }
 
 void SignalState::endBy(int signo) { DefaultAndRaise(signo); }

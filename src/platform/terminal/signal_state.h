@@ -10,7 +10,10 @@
 // (SIGHUP, SIGINT, SIGTERM, SIGQUIT, SIGPIPE, SIGALRM, the user, timer,
 // CPU-time limit and real-time signals): they end the program the normal
 // way, through the terminal's restore. Their handlers do not restart system
-// calls, so a write to a terminal that has stopped reading gives up.
+// calls, so a write to a terminal that has stopped reading gives up; from
+// the first of them until the end holds them back, an alarm interrupts such
+// a write once a second as well (SIGALRM then being no second signal), for
+// a write that began just after the signal came.
 // SIGXFSZ is none of them: the programs ignore it (ProgramStart), so that a
 // write past the file-size limit fails as any other.
 // SIGTSTP, SIGTTIN and SIGTTOU ask the program to hand the terminal back and
