@@ -88,9 +88,7 @@ void ProgramStart::reportRecord() {
   // The record is read only once it has written all it was given; a slow
   // folder's wait is said, so that the end does not look hung.
   if (writer_ && !writer_->finish(kQuietWait)) {
-    TellUser(program_, [](const DesktopWords& desktop) {
-      return std::string(desktop.stillWriting);
-    });
+    TellUser(program_, &DesktopWords::stillWriting);
     writer_->finish();
   }
   // The folder as the student can find it again from anywhere.

@@ -5,9 +5,7 @@
 std::string RecordSummary(const LabRecord* record, std::string_view folder,
                           std::string_view program) {
   if (record == nullptr) {
-    return TwoLanguages(program, [](const DesktopWords& desktop) {
-      return std::string(desktop.runsNotKept);
-    });
+    return TwoLanguages(program, &DesktopWords::runsNotKept);
   }
   std::string runs;
   for (const LabRecord::FileState& f : record->files()) {

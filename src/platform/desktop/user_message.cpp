@@ -33,6 +33,22 @@ void TellUser(std::string_view program, const Saying& say) {
   std::fflush(stderr);
 }
 
+namespace {
+
+Saying FixedWords(Text DesktopWords::*text) {
+  return [text](const DesktopWords& words) { return std::string(words.*text); };
+}
+
+}  // namespace
+
+std::string TwoLanguages(std::string_view program, Text DesktopWords::*text) {
+  return TwoLanguages(program, FixedWords(text));
+}
+
+void TellUser(std::string_view program, Text DesktopWords::*text) {
+  TellUser(program, FixedWords(text));
+}
+
 const DesktopWords& DesktopWordsIn(bool russian) {
   return WordsFor(russian ? Language::kRussian : Language::kEnglish).desktop;
 }

@@ -17,6 +17,10 @@ std::string TwoLanguages(std::string_view program, const Saying& say);
 // Writes TwoLanguages(...) on standard error.
 void TellUser(std::string_view program, const Saying& say);
 
+// The same for a message of fixed words, the table's `text`.
+std::string TwoLanguages(std::string_view program, Text DesktopWords::*text);
+void TellUser(std::string_view program, Text DesktopWords::*text);
+
 // The words of what the programs say in one language only (the command
 // line's mistakes and help, in the user's language), and of the two in
 // which they say the rest.

@@ -50,16 +50,12 @@ int main(int argc, char** argv) {
   ProgramStart start(kName, argc, argv);
   if (const auto code = start.exitCode()) return *code;
   if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
-    TellUser(kName, [](const DesktopWords& desktop) {
-      return std::string(desktop.notTerminal);
-    });
+    TellUser(kName, &DesktopWords::notTerminal);
     return kCannotRunHere;
   }
   const char* term = std::getenv("TERM");
   if (term != nullptr && std::strcmp(term, "dumb") == 0) {
-    TellUser(kName, [](const DesktopWords& desktop) {
-      return std::string(desktop.dumbTerminal);
-    });
+    TellUser(kName, &DesktopWords::dumbTerminal);
     return kCannotRunHere;
   }
   // The exercise's words, its record's report's too.

@@ -64,9 +64,7 @@ int main(int argc, char** argv) {
   SDL_SetMainReady();
   if (!DisplayAvailable(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
                         std::getenv("SDL_VIDEODRIVER"))) {
-    TellUser(kName, [](const DesktopWords& desktop) {
-      return std::string(desktop.noDisplay);
-    });
+    TellUser(kName, &DesktopWords::noDisplay);
     return kCannotRunHere;
   }
   // The exercise's words, its record's report's too.
