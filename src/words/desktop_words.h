@@ -1,5 +1,6 @@
 #pragma once
 
+#include "words/language.h"
 #include "words/text.h"
 
 // The words of a text with one value inside (a folder, an option, an
@@ -90,3 +91,7 @@ struct DesktopWords {
   Text earlierOnly;
   Text notWritten;
 };
+
+// A table of its own beside the exercise's (WordsFor), so that the page,
+// which says none of it, carries none of it.
+const DesktopWords& DesktopWordsFor(Language language);

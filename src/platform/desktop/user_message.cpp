@@ -6,7 +6,7 @@
 
 #include "console/utf8.h"
 #include "number/digits.h"
-#include "words/words.h"
+#include "words/desktop_words.h"
 
 std::string TwoLanguages(std::string_view program, const Saying& say) {
   std::string out;
@@ -50,7 +50,7 @@ void TellUser(std::string_view program, Text DesktopWords::*text) {
 }
 
 const DesktopWords& DesktopWordsIn(bool russian) {
-  return WordsFor(russian ? Language::kRussian : Language::kEnglish).desktop;
+  return DesktopWordsFor(russian ? Language::kRussian : Language::kEnglish);
 }
 
 std::string Fill(const AroundOne& words, std::string_view value) {
