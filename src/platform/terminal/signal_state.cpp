@@ -211,6 +211,10 @@ SignalState::SignalState() {
 }
 
 SignalState::~SignalState() {
+  // Before SIGALRM gets its old action back: the wake-up must not outlive
+  // its handler.
+  alarm(0);
+  g_wakingWrites = 0;
   PutBack(SIGWINCH);
   PutBack(SIGCONT);
   for (const int signo : kStopSignals) PutBack(signo);
