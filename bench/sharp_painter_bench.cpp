@@ -5,47 +5,14 @@
 // scales.
 #include <benchmark/benchmark.h>
 
-#include <vector>
-
-#include "console/text_console.h"
 #include "platform/web/sharp_painter.h"
-#include "plot/graph_surface.h"
-#include "plot/ln_g_plot.h"
-#include "support/scripted_keys.h"
+#include "support/plot_rig.h"
 #include "support/typical_road.h"
-#include "words/words.h"
 
 namespace {
 
-class NoText : public TextPresenter {
- public:
-  void presentText(const TextScreen&) override {}
-};
-
-// Keeps the picture the plot shows as its last.
-class KeptPicture : public SurfacePresenter {
- public:
-  int enterGraphics() override { return 0; }
-  void presentSurface(const Framebuffer& pixels,
-                      const std::vector<SurfaceText>&) override {
-    picture = pixels;
-  }
-  void leaveGraphics() override {}
-  Framebuffer picture;
-};
-
 const Framebuffer& TypicalPlot() {
-  static const Framebuffer plot = [] {
-    const Words& words = WordsFor(kDefaultLanguage);
-    ScriptedKeys keys;
-    keys.key(27);
-    NoText text;
-    KeptPicture kept;
-    TextConsole console(keys, text);
-    GraphSurface surface(console, kept, words.plot.notOpen);
-    ShowLnGPlot(surface, console, words.plot, TypicalRoad());
-    return kept.picture;
-  }();
+  static const Framebuffer plot = PlotRig().plot(TypicalRoad());
   return plot;
 }
 
