@@ -8,6 +8,12 @@ namespace {
 constexpr std::string_view kRecord = "--record";
 constexpr std::string_view kLang = "--lang";
 
+// The words of the user's language, which the command line's mistakes and
+// help speak alone.
+const DesktopWords& WordsOf(bool russian) {
+  return DesktopWordsFor(russian ? Language::kRussian : Language::kEnglish);
+}
+
 // The line that says what is wrong with `argument`, in the user's language.
 std::string Problem(const DesktopWords& words, const AroundOne& mistake,
                     std::string_view program, std::string_view argument) {
@@ -20,7 +26,7 @@ std::string Problem(const DesktopWords& words, const AroundOne& mistake,
 CommandLine ParseCommandLine(const std::vector<std::string_view>& arguments,
                              std::string_view program, bool russian) {
   CommandLine line;
-  const DesktopWords& words = DesktopWordsIn(russian);
+  const DesktopWords& words = WordsOf(russian);
   auto refuse = [&](const AroundOne& mistake, std::string_view argument) {
     line.action = CommandLine::Action::Refuse;
     line.problem = Problem(words, mistake, program, argument);
@@ -90,7 +96,7 @@ CommandLine WithLanguageFromEnvironment(CommandLine line, const char* value,
   line.language = ParseLanguage(value);
   if (!line.language) {
     line.action = CommandLine::Action::Refuse;
-    const DesktopWords& words = DesktopWordsIn(russian);
+    const DesktopWords& words = WordsOf(russian);
     line.problem = Problem(words, words.variableLanguage, program, value);
   }
   return line;
@@ -119,7 +125,7 @@ std::string VersionText(std::string_view program) {
 }
 
 std::string HelpText(std::string_view program, bool russian) {
-  const HelpWords& words = DesktopWordsIn(russian).help;
+  const HelpWords& words = WordsOf(russian).help;
   const bool window = program == "bandgap-window";
   const auto ours = [&](const ProgramText& text) {
     return window ? text.window : text.terminal;

@@ -10,8 +10,8 @@
 
 std::string TwoLanguages(std::string_view program, const Saying& say) {
   std::string out;
-  for (const bool russian : {true, false}) {
-    const std::string said = say(DesktopWordsIn(russian));
+  for (const Language language : {Language::kRussian, Language::kEnglish}) {
+    const std::string said = say(DesktopWordsFor(language));
     std::string_view text = said;
     // Every line headed by the name, a trailing line end or not.
     while (!text.empty()) {
@@ -47,10 +47,6 @@ std::string TwoLanguages(std::string_view program, Text DesktopWords::*text) {
 
 void TellUser(std::string_view program, Text DesktopWords::*text) {
   TellUser(program, FixedWords(text));
-}
-
-const DesktopWords& DesktopWordsIn(bool russian) {
-  return DesktopWordsFor(russian ? Language::kRussian : Language::kEnglish);
 }
 
 std::string Fill(const AroundOne& words, std::string_view value) {

@@ -21,11 +21,6 @@ void TellUser(std::string_view program, const Saying& say);
 std::string TwoLanguages(std::string_view program, Text DesktopWords::*text);
 void TellUser(std::string_view program, Text DesktopWords::*text);
 
-// The words of what the programs say in one language only (the command
-// line's mistakes and help, in the user's language), and of the two in
-// which they say the rest.
-const DesktopWords& DesktopWordsIn(bool russian);
-
 // A text's words with its values put in.
 std::string Fill(const AroundOne& words, std::string_view value);
 std::string Fill(const AroundTwo& words, std::string_view first,

@@ -148,8 +148,8 @@ std::string ScreenRenderer::tooSmallNotice(int columns, int rows) {
       std::to_string(kMinColumns) + "x" + std::to_string(kMinRows);
   const std::string now = std::to_string(columns) + "x" + std::to_string(rows);
   const std::string lines[] = {
-      Fill(DesktopWordsIn(true).terminalTooSmall, needed, now),
-      Fill(DesktopWordsIn(false).terminalTooSmall, needed, now)};
+      Fill(DesktopWordsFor(Language::kRussian).terminalTooSmall, needed, now),
+      Fill(DesktopWordsFor(Language::kEnglish).terminalTooSmall, needed, now)};
   // Broken into lines by hand, by characters: whether a terminal wraps at
   // its edge is a setting.
   std::string out = BlackBackground(depth_);
