@@ -38,7 +38,7 @@
   // that the text screen after it is read as new.
   let announced = new Array(ROWS).fill('');
   let graphics = null;
-  let syncTimer = 0;
+  let syncPending = false;  // a change of the screen waits to be read
   let announceTimer = 0;
   let firstPendingAt = 0;
   let pendingExtra = [];
@@ -197,14 +197,13 @@
   function showResult() {
     const eg = newestRun().eg;
     const words = eg === null ? '' : bandgapWords.get('result', { eg: eg });
-    if (result.textContent !== words) result.textContent = words;
-    result.hidden = eg === null;
+    bandgapDom.setText(result, words);
+    bandgapDom.setHidden(result, eg === null);
   }
 
   // Brings the page's text in step with what the canvas shows.
   function sync() {
-    clearTimeout(syncTimer);
-    syncTimer = 0;
+    syncPending = false;
     if (!Module['calledRun']) return;
     const nowGraphics = Module['_bandgap_graphics']() !== 0;
     let changed = false;
@@ -255,15 +254,20 @@
   typing.addEventListener('blur', function () { canvas.classList.remove('a11y-focus'); });
 
   // The canvas was drawn: the screen is read once the program waits again,
-  // not from inside its drawing.
+  // not from inside its drawing, and after the frame that shows it, which
+  // then lays out none of this text (the next frame does).
   bandgapEvents.on('screen', function () {
-    if (syncTimer === 0) syncTimer = setTimeout(sync, 0);
+    if (syncPending) return;
+    syncPending = true;
+    bandgapAfterFrame(function () {
+      if (syncPending) sync();
+    });
   });
   // Where the program stands, after each key: the guide's words, and the
   // points table kept reachable while the points are read off the plot.
   bandgapEvents.on('state', function (now) {
     guide = [now.refusal, now.step].filter((t) => t !== '').join(' ');
-    if (!kPointPhases.includes(now.phase)) pointsRegion.hidden = true;
+    if (!kPointPhases.includes(now.phase)) bandgapDom.setHidden(pointsRegion, true);
   });
   // Every wait, after each key: a key that changed nothing is answered.
   bandgapEvents.on('waiting', function () {
@@ -297,7 +301,7 @@
   Module['bandgapA11y'] = {
     // Whether a change of the screen waits to be read out (for the page's
     // test hook).
-    pending: function () { return syncTimer !== 0 || announceTimer !== 0; },
+    pending: function () { return syncPending || announceTimer !== 0; },
   };
   showText();
 })();

@@ -25,9 +25,6 @@
   const kSuspendDataLimit = 4096;
   // The student has paused typing: what was set is committed.
   const kPauseMs = 1000;
-  // How long a painted frame may be waited for (a hidden page paints
-  // none).
-  const kFrameWaitMs = 100;
   // How long a window of the same attempt may take to answer that it is
   // there: windows of one browser answer within a few milliseconds.
   const kAnswerMs = 300;
@@ -338,16 +335,7 @@
     commitTimer = setTimeout(guarded(commitNow), kPauseMs);
   }
   // After the frame that shows the step is painted, in a task of its own.
-  function afterFrame(step) {
-    let done = false;
-    const go = function () {
-      if (done) return;
-      done = true;
-      setTimeout(guarded(step), 0);
-    };
-    requestAnimationFrame(go);
-    setTimeout(go, kFrameWaitMs);
-  }
+  function afterFrame(step) { bandgapAfterFrame(guarded(step)); }
   function scheduleSend() {
     if (sendScheduled || finished) return;
     sendScheduled = true;

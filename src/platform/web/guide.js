@@ -15,9 +15,9 @@ var bandgapGuide = (function () {
   let ended = false;
 
   function show() {
-    line.hidden = !on || ended;
-    toggle.hidden = ended;
-    toggle.setAttribute('aria-pressed', String(on));
+    bandgapDom.setHidden(line, !on || ended);
+    bandgapDom.setHidden(toggle, ended);
+    bandgapDom.setAttribute(toggle, 'aria-pressed', String(on));
   }
 
   toggle.addEventListener('click', function () {
@@ -30,9 +30,9 @@ var bandgapGuide = (function () {
     ended = false;
     // Set only when it changes: a key that leaves the step as it was
     // costs the page no new layout.
-    if (step.textContent !== now.step) step.textContent = now.step;
-    if (refusal.textContent !== now.refusal) refusal.textContent = now.refusal;
-    refusal.hidden = now.refusal === '';
+    bandgapDom.setText(step, now.step);
+    bandgapDom.setText(refusal, now.refusal);
+    bandgapDom.setHidden(refusal, now.refusal === '');
     show();
   });
   function end() {

@@ -65,6 +65,10 @@
   }
   const paint = BandgapSharpPainter(canvas, 0);
   let frameAsked = false;
+  // The keys go to the typing field (for input methods) from the first
+  // frame on: focused after it, as the focus costs a style and layout pass
+  // that the first prompt need not wait for.
+  let focusAfterFrame = false;
 
   // The screen as the program left it, painted once a frame at most: a
   // burst of keys, or the empty screen of a session that shows its first
@@ -80,6 +84,10 @@
   }
   function paintFrame() {
     frameAsked = false;
+    if (focusAfterFrame) {
+      focusAfterFrame = false;
+      setTimeout(function () { typing.focus({ preventScroll: true }); }, 0);
+    }
     if (!paintScreen(false)) return;
     if (!waitedInSession) ++framesBeforePrompt;
     if (firstPromptMs === null && waits > 0) firstPromptMs = performance.now();
@@ -142,8 +150,8 @@
     record: function (files, writes) {
       recordWrites = writes;
       recordFiles = files;
-      save.hidden = files === 0;
-      report.hidden = latestReport() < 0;
+      bandgapDom.setHidden(save, files === 0);
+      bandgapDom.setHidden(report, latestReport() < 0);
       bandgapEvents.emit('record', files, writes);
     },
     state: function (phase, step, refusal) {
@@ -158,13 +166,12 @@
     started: function () {
       waitedInSession = false;
       // The canvas is fitted once the program is there (the fit takes the
-      // picture's size from it), and the keys go to it: the page's layout
-      // is then worked out once, while the module was compiled.
+      // picture's size from it), and the keys go to it after the first
+      // frame: the page's layout is then worked out once, while the module
+      // was compiled.
       if (shown === null) {
         layoutScreen();
-        if (!matchMedia('(hover: none) and (pointer: coarse)').matches) {
-          typing.focus({ preventScroll: true });
-        }
+        focusAfterFrame = !matchMedia('(hover: none) and (pointer: coarse)').matches;
       }
       giveStudentName();
       exitCode = null;

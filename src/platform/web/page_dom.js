@@ -1,0 +1,15 @@
+// Changes to the page's elements, made only where they change something.
+// Blink works an element's style out again whenever its hidden attribute,
+// or one that a style rule names, is set, even to the value it had; the
+// frame after each key would pay for it.
+var bandgapDom = Object.freeze({
+  setHidden: function (element, hidden) {
+    if (element.hidden !== hidden) element.hidden = hidden;
+  },
+  setText: function (element, text) {
+    if (element.textContent !== text) element.textContent = text;
+  },
+  setAttribute: function (element, name, value) {
+    if (element.getAttribute(name) !== value) element.setAttribute(name, value);
+  },
+});
