@@ -55,6 +55,8 @@ class LabRecord final : public RunRecorder {
   // so that the files still come in the run's order.
   void hold() { held_ = true; }
   void release();
+  // Whether a version waits for release().
+  bool versionWaits() const { return waiting_; }
 
   // The CSV's first line.
   static constexpr std::string_view kHeader = "section,n,quantity,value,unit\n";

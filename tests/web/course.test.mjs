@@ -597,6 +597,26 @@ test('an attempt continued from an earlier launch: its runs kept while they fit,
   await run.close();
 });
 
+test('the page left before the frame after a key: the value the key took reaches the course', async () => {
+  const run = await openExercise('runtime=scorm-again');
+  await typeLine(run.page, '5');
+  await waitForRow(run.frame, 1, kTemperaturePrompt);
+  await typeLine(run.page, '25');
+  await waitFor(run.frame, () => window.bandgapTest.rows[9].substr(34, 5) === '25.00');
+  await run.page.keyboard.type('30');
+  // The Enter that takes 30 °C and the leave in one task: the page is gone
+  // before it paints a frame.
+  await run.frame.evaluate(() => {
+    window.dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter', code: 'Enter' }));
+    parent.document.getElementById('course').src = 'about:blank';
+  });
+  await waitFor(run.page, () => window.finishes.length === 1);
+  const cmi = await run.page.evaluate(() => window.finishes[0]);
+  assert.deepEqual(committedInteractions(cmi), firstRunToTable.slice(0, 3));
+  assert.deepEqual(run.errors, []);
+  await run.close();
+});
+
 test('the runtime is found two frames up, through the opener and the top window\'s opener', async () => {
   for (const launch of ['frame=/frame.html', 'window', 'player']) {
     const context = await browser.newContext({ viewport: { width: 1300, height: 1100 } });

@@ -76,6 +76,9 @@
       newest.byRow.get(line.n)[line.quantity] = line.value;
     } else if (line.section === 'result' && line.quantity === 'Eg') {
       newest.eg = line.value;
+      // The record is written after the frame that shows Eg, and so may
+      // come after the screen was read.
+      showResult();
     }
   });
 

@@ -58,6 +58,21 @@ PageContext& Context() {
   static PageContext context;
   return context;
 }
+
+// The session's record in the frontend's hands while the session runs,
+// and what waits of it written when the session ends, however it ends.
+class HeldRecord {
+ public:
+  HeldRecord(WebFrontend& frontend, LabRecord& record) : frontend_(frontend) {
+    frontend_.holdRecord(&record);
+  }
+  ~HeldRecord() { frontend_.holdRecord(nullptr); }
+  HeldRecord(const HeldRecord&) = delete;
+  HeldRecord& operator=(const HeldRecord&) = delete;
+
+ private:
+  WebFrontend& frontend_;
+};
 }  // namespace
 
 // What the page's event handlers call.
@@ -73,6 +88,12 @@ EMSCRIPTEN_KEEPALIVE void bandgap_text(const char* utf8) {
 // The student's name for the report, from the next version of its files.
 EMSCRIPTEN_KEEPALIVE void bandgap_student_name(const char* utf8) {
   Context().student_ = utf8;
+}
+// The record's files are about to be read (a download, the page to hand
+// in) or the page is left: the version that waits for the next frame is
+// written now.
+EMSCRIPTEN_KEEPALIVE void bandgap_record_release() {
+  Frontend().releaseRecord();
 }
 EMSCRIPTEN_KEEPALIVE void bandgap_new_session() {
   Frontend().requestNewSession();
@@ -151,8 +172,12 @@ int main() {
     // Run numbers go on from the sessions before: the record keeps them all.
     LabRecord record(frontend.record(), Context(), words);
     try {
-      const int code =
-          RunProgram(frontend, frontend, frontend, record, words, frontend);
+      int code = 0;
+      {
+        const HeldRecord held(frontend, record);
+        code =
+            RunProgram(frontend, frontend, frontend, record, words, frontend);
+      }
       frontend.endSession(code);
     } catch (const SessionRestart&) {
       // The next session starts at once, in the page's new language; what

@@ -147,6 +147,10 @@
         if (milliseconds >= 0) timer = setTimeout(wake, milliseconds);
       });
     },
+    // Keys that come meanwhile are queued, not woken for.
+    afterFrame: function () {
+      return new Promise(function (resolve) { bandgapAfterFrame(resolve); });
+    },
     record: function (files, writes) {
       recordWrites = writes;
       recordFiles = files;
@@ -359,6 +363,7 @@
   // The files of every run so far, as one archive made in the page: nothing
   // leaves the device.
   save.addEventListener('click', function () {
+    releaseRecord();
     const now = new Date();
     const pointer = Module['_bandgap_record_archive'](now.getFullYear(),
       now.getMonth() + 1, now.getDate(), now.getHours(), now.getMinutes(),
@@ -369,6 +374,12 @@
     savedWrites = recordWrites;
     focusTypingUnlessTouched();
   });
+
+  // The record's version that waits for the frame after a key (see
+  // WebFrontend::holdRecord), written now: the files are about to be read.
+  function releaseRecord() {
+    if (Module['calledRun'] && failure === null) Module['_bandgap_record_release']();
+  }
 
   // The index of the latest run's page to hand in among the record's files
   // (their names sort in the order of the runs), or -1: looked for from the
@@ -384,6 +395,7 @@
   // That page in a window of its own, to print; saved as a file where the
   // browser keeps windows from opening.
   report.addEventListener('click', function () {
+    releaseRecord();
     const i = latestReport();
     if (i < 0) return;
     const name = UTF8ToString(Module['_bandgap_record_name'](i));
@@ -407,6 +419,11 @@
     studentName = String(name);
     giveStudentName();
   };
+
+  // What the last key put in the record is still to be written if the page
+  // is left within a frame of it: it is written before the course's bridge
+  // (course.js, whose listener comes after this one) takes its last values.
+  addEventListener('pagehide', releaseRecord);
 
   // Closing or reloading the page loses what was not downloaded: the
   // browser asks first.

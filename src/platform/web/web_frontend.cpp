@@ -30,6 +30,9 @@ EM_JS(void, bandgap_page_state,
 // when negative).
 EM_ASYNC_JS(void, bandgap_page_wait, (int milliseconds),
             { await Module.bandgapPage.wait(milliseconds); });
+// Resolves after the page's next frame is painted.
+EM_ASYNC_JS(void, bandgap_page_after_frame, (),
+            { await Module.bandgapPage.afterFrame(); });
 
 namespace {
 // The text screen's pixel rows stand in the middle of the surface's.
@@ -38,6 +41,10 @@ constexpr int kTextTop = (kSurfaceHeight - TextScreen::kRows * kCellHeight) / 2;
 
 KeyEvent WebFrontend::readKey() {
   if (screen_.showCursor()) redraw();
+  if (held_ != nullptr && held_->versionWaits() && keys_.empty()) {
+    bandgap_page_after_frame();
+    releaseRecord();
+  }
   showRecord();
   bandgap_page_waiting();
   CursorBlink blink(emscripten_get_now());
@@ -149,6 +156,19 @@ void WebFrontend::requestRestart() { restart_ = true; }
 
 std::string WebFrontend::row(int row) const {
   return ShownRowText(screen_.text(), row);
+}
+
+void WebFrontend::holdRecord(LabRecord* record) {
+  releaseRecord();
+  held_ = record;
+  if (held_ != nullptr) held_->hold();
+}
+
+void WebFrontend::releaseRecord() {
+  if (held_ == nullptr || !held_->versionWaits()) return;
+  held_->release();
+  held_->hold();
+  showRecord();
 }
 
 void WebFrontend::showRecord() {

@@ -12,6 +12,7 @@
 #include "platform/web/browser_keys.h"
 #include "platform/web/sharp_painter.h"
 #include "plot/surface_presenter.h"
+#include "record/lab_record.h"
 #include "record/memory_sink.h"
 #include "run/state_presenter.h"
 #include "words/words.h"
@@ -74,6 +75,15 @@ class WebFrontend : public KeySource,
   // The files of the lab record of every session so far; the page offers
   // them for download once there are any.
   MemorySink& record() { return record_; }
+  // The session's lab record (null between sessions), held: the version a
+  // key makes waits until the frame that answers the key is painted, as
+  // the report's files take longer to make than the rest of the key, and
+  // is written before the next wait for a key, unless more keys are
+  // queued already (a paste writes its last version only). Another record,
+  // or null, first writes what waits of the one before.
+  void holdRecord(LabRecord* record);
+  // Writes the version that waits, if one does, and tells the page.
+  void releaseRecord();
 
   // The page's canvases the program paints: the screen, and the plot's
   // copy beside it (the graphics surface shown last).
@@ -117,4 +127,5 @@ class WebFrontend : public KeySource,
   SharpPainter copyPainter_;
   std::string surfaceTexts_;
   MemorySink record_;
+  LabRecord* held_ = nullptr;
 };
