@@ -604,11 +604,18 @@ test('the page left before the frame after a key: the value the key took reaches
   await typeLine(run.page, '25');
   await waitFor(run.frame, () => window.bandgapTest.rows[9].substr(34, 5) === '25.00');
   await run.page.keyboard.type('30');
-  // The Enter that takes 30 °C and the leave in one task: the page is gone
-  // before it paints a frame.
-  await run.frame.evaluate(() => {
+  await waitForRow(run.frame, 2, '30');
+  // The Enter that takes 30 °C and the page's leave in one task: the page
+  // is gone before it paints a frame.
+  await run.frame.evaluate(async () => {
     window.dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter', code: 'Enter' }));
-    parent.document.getElementById('course').src = 'about:blank';
+    // In the task after the key's, as the browser's leave would come.
+    await new Promise((next) => {
+      const channel = new MessageChannel();
+      channel.port1.onmessage = next;
+      channel.port2.postMessage(0);
+    });
+    window.dispatchEvent(new PageTransitionEvent('pagehide'));
   });
   await waitFor(run.page, () => window.finishes.length === 1);
   const cmi = await run.page.evaluate(() => window.finishes[0]);
