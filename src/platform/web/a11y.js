@@ -60,9 +60,19 @@
 
   function text(pointer) { return UTF8ToString(pointer); }
 
+  // The rows as last read, and their counts of changes (a key changes one
+  // or two rows of 25).
+  let rowsRead = new Array(ROWS).fill('');
+  const revisionsRead = new Array(ROWS).fill(-1);
   function readRows() {
-    const rows = [];
-    for (let r = 1; r <= ROWS; ++r) rows.push(text(Module['_bandgap_row'](r)));
+    const rows = rowsRead.slice();
+    for (let r = 1; r <= ROWS; ++r) {
+      const revision = Module['_bandgap_row_revision'](r);
+      if (revision === revisionsRead[r - 1]) continue;
+      revisionsRead[r - 1] = revision;
+      rows[r - 1] = text(Module['_bandgap_row'](r));
+    }
+    rowsRead = rows;
     return rows;
   }
 

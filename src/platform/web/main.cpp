@@ -108,6 +108,9 @@ EMSCRIPTEN_KEEPALIVE const char* bandgap_row(int row) {
   text = Frontend().row(row);
   return text.c_str();
 }
+EMSCRIPTEN_KEEPALIVE unsigned bandgap_row_revision(int row) {
+  return Frontend().rowRevision(row);
+}
 EMSCRIPTEN_KEEPALIVE int bandgap_graphics() {
   return Frontend().showingGraphics() ? 1 : 0;
 }

@@ -158,6 +158,11 @@ std::string WebFrontend::row(int row) const {
   return ShownRowText(screen_.text(), row);
 }
 
+unsigned WebFrontend::rowRevision(int row) const {
+  if (row < 1 || row > TextScreen::kRows) return 0;
+  return rowRevisions_[static_cast<std::size_t>(row)];
+}
+
 void WebFrontend::holdRecord(LabRecord* record) {
   releaseRecord();
   held_ = record;
@@ -198,11 +203,14 @@ PixelRect WebFrontend::takeText() {
     last[r] = std::max(last[r], column);
   };
   for (int row = 1; row <= TextScreen::kRows; ++row) {
+    bool rowChanged = false;
     for (int column = 1; column <= TextScreen::kColumns; ++column) {
       if (all || text.at(column, row) != shownText_.at(column, row)) {
         mark(column, row);
+        rowChanged = true;
       }
     }
+    if (rowChanged) ++rowRevisions_[static_cast<std::size_t>(row)];
   }
   if (cursor != shownCursor_ || text.cursorColumn != shownText_.cursorColumn ||
       text.cursorRow != shownText_.cursorRow) {

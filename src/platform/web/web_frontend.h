@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -63,8 +64,12 @@ class WebFrontend : public KeySource,
   void requestRestart();
 
   // Row `row` (1..25) of the text screen presented last, UTF-8, trailing
-  // blanks removed; read by the page's test hook.
+  // blanks removed; read by the page's test hook and its text for screen
+  // readers.
   std::string row(int row) const;
+  // A count that changes whenever row `row`'s text does (not its cursor):
+  // a row whose count is as before need not be read again.
+  unsigned rowRevision(int row) const;
   bool showingGraphics() const { return screen_.graphics(); }
   // The texts on the graphics surface shown last, UTF-8, one a line in the
   // order they were drawn, each after a letter: "x" or "y" for the label of
@@ -121,6 +126,7 @@ class WebFrontend : public KeySource,
   bool shownGraphics_ = false;
   TextScreen shownText_;
   bool shownCursor_ = false;
+  std::array<unsigned, TextScreen::kRows + 1> rowRevisions_{};
   // What changed since the screen's canvas was last painted.
   PixelRect changed_;
   SharpPainter screenPainter_;
