@@ -7,8 +7,11 @@
 // wait included) and the main thread's in the frame that follows it (where
 // the page paints, and the browser lays out and paints the page); the time
 // idle between is not in it, nor the page's later timers (the text for
-// screen readers) and the compositor's work. Run after tools/build-web.sh and
-// `npm ci` in tests/web:
+// screen readers) and the compositor's work. Each key is typed as a student
+// types, once the page has settled from the one before (its text for
+// screen readers read and announced): keys typed back to back, as a paste,
+// would move one key's later work into the next key's frame. Run after
+// tools/build-web.sh and `npm ci` in tests/web:
 //   node bench/web_keys.mjs [rounds] [page.html...]
 import {
   forEachSetup, pagesToMeasure, printAgainstFloor, screenSize, servePages,
@@ -77,7 +80,8 @@ await forEachSetup(async (setup, engine, options) => {
           const before = await page.evaluate(() => window.benchKeys());
           await page.press(key);
           await page.waitFor((n) => window.benchKeys() > n, before);
-          await page.waitFor(() => window.benchFramesOpen() === 0);
+          await page.waitFor(() => window.benchFramesOpen() === 0 &&
+            !(window.bandgapTest && window.bandgapTest.livePending));
           work.get(kind.name).push(await page.evaluate(() => window.benchWork()));
         }
       } finally {
