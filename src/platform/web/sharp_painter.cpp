@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/web/byte_runs.h"
 #include "plot/pc_palette.h"
 
 PixelRect PixelRect::joined(const PixelRect& o) const {
@@ -45,33 +46,6 @@ std::uint32_t Mix(std::uint32_t p, std::uint32_t q, double share) {
     mixed |= static_cast<std::uint32_t>(RoundHalfUp(v)) << shift;
   }
   return mixed;
-}
-
-// The first of `a`'s bytes from `from` to `to` that is not `b`'s, or
-// `to`: eight at a time, as long stretches of a screen's rows are alike.
-int FirstDifference(const std::uint8_t* a, const std::uint8_t* b, int from,
-                    int to) {
-  for (; from + 8 <= to; from += 8) {
-    std::uint64_t x = 0;
-    std::uint64_t y = 0;
-    std::memcpy(&x, a + from, sizeof x);
-    std::memcpy(&y, b + from, sizeof y);
-    if (x != y) break;
-  }
-  while (from < to && a[from] == b[from]) ++from;
-  return from;
-}
-
-// The same, against bytes that are all `value`.
-int FirstNotOf(const std::uint8_t* a, std::uint8_t value, int from, int to) {
-  const std::uint64_t run = value * std::uint64_t{0x0101010101010101u};
-  for (; from + 8 <= to; from += 8) {
-    std::uint64_t x = 0;
-    std::memcpy(&x, a + from, sizeof x);
-    if (x != run) break;
-  }
-  while (from < to && a[from] == value) ++from;
-  return from;
 }
 
 }  // namespace
@@ -213,10 +187,10 @@ PixelRect SharpPainter::paint(const Framebuffer& picture, PixelRect changed) {
                                              static_cast<std::size_t>(width_);
     const std::uint8_t* first = line(r.first);
     const bool blended =
-        r.share < 1 && std::memcmp(first, line(r.second), width) != 0;
+        r.share < 1 && !SameBytes(first, line(r.second), picture.width);
     if (!blended) {
       const std::uint32_t* from =
-          above != nullptr && std::memcmp(above, first, width) == 0
+          above != nullptr && SameBytes(above, first, picture.width)
               ? row - width_
               : acrossOf(picture, r.first, out.left, out.right);
       std::memcpy(row + out.left, from + out.left,

@@ -12,6 +12,7 @@
 #include "platform/common/raster.h"
 #include "platform/common/screen_text.h"
 #include "platform/common/typed_text.h"
+#include "platform/web/byte_runs.h"
 
 // The page's side, in page.js.
 EM_JS(void, bandgap_page_show, (), { Module.bandgapPage.show(); });
@@ -37,6 +38,18 @@ EM_ASYNC_JS(void, bandgap_page_after_frame, (),
 namespace {
 // The text screen's pixel rows stand in the middle of the surface's.
 constexpr int kTextTop = (kSurfaceHeight - TextScreen::kRows * kCellHeight) / 2;
+
+// Whether row `row` holds the same cells on both screens, compared as the
+// row's bytes rather than cell by cell.
+bool SameRow(const TextScreen& a, const TextScreen& b, int row) {
+  static_assert(sizeof(TextCell) == 3, "a cell is its three bytes");
+  constexpr int kBytes =
+      TextScreen::kColumns * static_cast<int>(sizeof(TextCell));
+  const auto bytes = [row](const TextScreen& screen) {
+    return reinterpret_cast<const std::uint8_t*>(&screen.at(1, row));
+  };
+  return SameBytes(bytes(a), bytes(b), kBytes);
+}
 }  // namespace
 
 KeyEvent WebFrontend::readKey() {
@@ -203,14 +216,14 @@ PixelRect WebFrontend::takeText() {
     last[r] = std::max(last[r], column);
   };
   for (int row = 1; row <= TextScreen::kRows; ++row) {
-    bool rowChanged = false;
+    // A key changes a row or two: the others are passed over whole.
+    if (!all && SameRow(text, shownText_, row)) continue;
+    ++rowRevisions_[static_cast<std::size_t>(row)];
     for (int column = 1; column <= TextScreen::kColumns; ++column) {
       if (all || text.at(column, row) != shownText_.at(column, row)) {
         mark(column, row);
-        rowChanged = true;
       }
     }
-    if (rowChanged) ++rowRevisions_[static_cast<std::size_t>(row)];
   }
   if (cursor != shownCursor_ || text.cursorColumn != shownText_.cursorColumn ||
       text.cursorRow != shownText_.cursorRow) {
