@@ -230,7 +230,7 @@
       const rows = readRows();
       for (let r = 0; r < ROWS; ++r) {
         if (rows[r] !== mirrored[r]) {
-          rowElements[r].textContent = rows[r];
+          bandgapDom.setText(rowElements[r], rows[r]);
           changed = true;
         }
       }

@@ -6,8 +6,15 @@ var bandgapDom = Object.freeze({
   setHidden: function (element, hidden) {
     if (element.hidden !== hidden) element.hidden = hidden;
   },
+  // An element of one text node keeps it: its data changes in place,
+  // which costs less than a new node.
   setText: function (element, text) {
-    if (element.textContent !== text) element.textContent = text;
+    const node = element.firstChild;
+    if (node !== null && node === element.lastChild && node.nodeType === Node.TEXT_NODE) {
+      if (node.data !== text) node.data = text;
+    } else if (element.textContent !== text) {
+      element.textContent = text;
+    }
   },
   setAttribute: function (element, name, value) {
     if (element.getAttribute(name) !== value) element.setAttribute(name, value);
