@@ -92,5 +92,13 @@ await forEachSetup(async (setup, engine, options) => {
   const heading = `${engine.version}, ${setup.name}, screen ${w}x${h} device px, ` +
     `${keys.length} keys x ${rounds} rounds; a key's work, ms: min median max (median / floor)`;
   printAgainstFloor(heading, kinds, work);
+  // The same keys apart: a digit's echo changes one text row, as the
+  // floor's keys do; an Enter brings a reading or the next prompt, more
+  // rows and the guide's line.
+  for (const [what, wanted] of [['digits', (k) => k !== 'Enter'], ['Enters', (k) => k === 'Enter']]) {
+    const some = new Map([...work].map(([name, all]) =>
+      [name, all.filter((_, j) => wanted(keys[j % keys.length]))]));
+    printAgainstFloor(`  of which the ${what}:`, kinds, some);
+  }
 });
 await server.close();
