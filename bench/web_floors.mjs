@@ -6,7 +6,7 @@ import { readFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { basename, dirname, resolve } from 'node:path';
 import { engineMissing, launchEngine } from '../tests/web/engines.mjs';
-import { pagePath } from '../tests/web/support.mjs';
+import { pagePath, sourceDir } from '../tests/web/support.mjs';
 
 // A desktop in each engine, and a cheap phone: chromium's emulation of its
 // screen with the CPU slowed down four times.
@@ -39,13 +39,15 @@ function kilobyteModule() {
 }
 
 // A floor page: a black page with one canvas, `canvas`, of the size that
-// the address's w and h give in device pixels, and `script` run on it
-// (`sized()` sizes it and gives its context and a frame's pixels).
-function floorPage(script) {
+// the address's w and h give in device pixels, after `before` (HTML), and
+// `script` run on it (`sized()` sizes it and gives its context and a
+// frame's pixels).
+function floorPage(script, before = '') {
   return `<!doctype html><html><head><meta charset="utf-8">
 <meta name="viewport" content="width=device-width, initial-scale=1"><title>floor</title>
-<style>html, body { margin: 0; background: #000; } canvas { display: block; }</style>
-</head><body><canvas id="canvas"></canvas><script>
+<style>html, body { margin: 0; background: #000; color: #aaa; font: 14px/20px sans-serif; }
+canvas { display: block; }</style>
+</head><body>${before}<canvas id="canvas"></canvas><script>
 const size = new URLSearchParams(location.search);
 const canvas = document.getElementById('canvas');
 function sized() {
@@ -64,16 +66,29 @@ ${script}
 
 // The startup floor: a page that instantiates a 1 KB module and then draws
 // one canvas frame of w x h device pixels (the page's screen at that
-// device), noting when it has.
-function startupFloor() {
+// device), noting when it has. With `carried`, the same after three of the
+// page's lines of words and with a string of `carried` characters in its
+// script (not compiled): what any page pays that says something and brings
+// a module of that size inlined, before its program starts.
+function startupFloor(carried = 0) {
   const module = kilobyteModule().toString('base64');
-  return floorPage(`
+  const words = JSON.parse(readFileSync(`${sourceDir}/src/platform/web/page_words.json`, 'utf8')).ru;
+  const before = carried === 0 ? ''
+    : `<h1 style="font: inherit">${words.about}</h1><p>${words.hint}</p><button>${words.save}</button>`;
+  const string = carried === 0 ? '' : `const carried = '${'A'.repeat(carried)}';`;
+  return floorPage(`${string}
 const bytes = Uint8Array.from(atob('${module}'), (c) => c.charCodeAt(0));
 WebAssembly.instantiate(bytes).then(() => requestAnimationFrame(() => {
   const { context, image } = sized();
   context.putImageData(image, 0, 0);
   window.floorFrameMs = performance.now();
-}));`);
+}));`, before);
+}
+
+// The length of the module inlined in `page` (the characters of its base64).
+function inlinedModuleLength(page) {
+  const m = /data:application\/octet-stream;base64,([A-Za-z0-9+/=]+)/.exec(page.toString('latin1'));
+  return m ? m[1].length : 0;
 }
 
 // The key floor: a canvas of w x h device pixels that, on each key, puts
@@ -94,10 +109,16 @@ addEventListener('keydown', (e) => {
 });`);
 }
 
-// Serves `pages` (name -> body) and the two floors on 127.0.0.1.
+// Serves `pages` (name -> body) and the floors on 127.0.0.1: the startup
+// floor also with the first page's words and bytes
+// (startup-floor-carrying.html).
 export async function servePages(pages) {
   const bodies = new Map(pages.map((p) => [`/${p.name}`, p.body]));
   bodies.set('/startup-floor.html', Buffer.from(startupFloor()));
+  if (pages.length > 0) {
+    bodies.set('/startup-floor-carrying.html',
+      Buffer.from(startupFloor(inlinedModuleLength(pages[0].body))));
+  }
   bodies.set('/key-floor.html', Buffer.from(keyFloor()));
   const server = createServer((request, response) => {
     const body = bodies.get(new URL(request.url, 'http://x').pathname);
