@@ -67,8 +67,14 @@
   let frameAsked = false;
   // The keys go to the typing field (for input methods) from the first
   // frame on: focused after it, as the focus costs a style and layout pass
-  // that the first prompt need not wait for.
-  let focusAfterFrame = false;
+  // that the first prompt need not wait for, or at a key that comes first
+  // (a Tab then starts from the field, as it would have).
+  let focusPending = false;
+  function focusIfPending() {
+    if (!focusPending) return;
+    focusPending = false;
+    typing.focus({ preventScroll: true });
+  }
 
   // The screen as the program left it, painted once a frame at most: a
   // burst of keys, or the empty screen of a session that shows its first
@@ -84,10 +90,7 @@
   }
   function paintFrame() {
     frameAsked = false;
-    if (focusAfterFrame) {
-      focusAfterFrame = false;
-      setTimeout(function () { typing.focus({ preventScroll: true }); }, 0);
-    }
+    if (focusPending) setTimeout(focusIfPending, 0);
     if (!paintScreen(false)) return;
     if (!waitedInSession) ++framesBeforePrompt;
     if (firstPromptMs === null && waits > 0) firstPromptMs = performance.now();
@@ -175,7 +178,7 @@
       // was compiled.
       if (shown === null) {
         layoutScreen();
-        focusAfterFrame = !matchMedia('(hover: none) and (pointer: coarse)').matches;
+        focusPending = !matchMedia('(hover: none) and (pointer: coarse)').matches;
       }
       giveStudentName();
       exitCode = null;
@@ -264,8 +267,14 @@
   // while a mouse click gives the typing field the focus that an input
   // method needs.
   let lastPointer = 'mouse';
-  addEventListener('pointerdown', function (e) { lastPointer = e.pointerType; }, true);
-  addEventListener('keydown', function () { lastPointer = 'keyboard'; }, true);
+  addEventListener('pointerdown', function (e) {
+    lastPointer = e.pointerType;
+    focusPending = false;  // the pointer puts the focus where it wants it
+  }, true);
+  addEventListener('keydown', function () {
+    lastPointer = 'keyboard';
+    focusIfPending();
+  }, true);
   function focusTypingUnlessTouched() {
     if (lastPointer !== 'touch' && lastPointer !== 'pen') typing.focus({ preventScroll: true });
   }
