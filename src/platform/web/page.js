@@ -434,9 +434,10 @@
   // (course.js, whose listener comes after this one) takes its last values.
   addEventListener('pagehide', releaseRecord);
 
-  // Closing or reloading the page loses what was not downloaded: the
-  // browser asks first.
+  // Closing or reloading the page loses what was not downloaded, the last
+  // key's values among it: the browser asks first.
   addEventListener('beforeunload', function (e) {
+    releaseRecord();
     if (recordWrites !== savedWrites) e.preventDefault();
   });
   again.addEventListener('click', function () {
