@@ -20,21 +20,23 @@ const Framebuffer& TypicalPlot() {
   return plot;
 }
 
-void BM_RepaintPlot(benchmark::State& state) {
+// Repaints all of `picture` at the benchmark's width and height.
+void Repaint(benchmark::State& state, const Framebuffer& picture) {
   const int width = static_cast<int>(state.range(0));
   const int height = static_cast<int>(state.range(1));
-  const Framebuffer& plot = TypicalPlot();
   SharpPainter painter;
   painter.resize(width, height);
-  const PixelRect all{0, 0, plot.width, plot.height};
+  const PixelRect all{0, 0, picture.width, picture.height};
   for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores)
-    painter.paint(plot, all);
+    painter.paint(picture, all);
     benchmark::DoNotOptimize(painter.pixels());
   }
   state.counters["device_px"] =
       benchmark::Counter(static_cast<double>(width) * height,
                          benchmark::Counter::kIsIterationInvariantRate);
 }
+
+void BM_RepaintPlot(benchmark::State& state) { Repaint(state, TypicalPlot()); }
 BENCHMARK(BM_RepaintPlot)
     ->Args({640, 480})
     ->Args({1280, 960})
@@ -51,8 +53,7 @@ const Framebuffer& FullTextScreen() {
   static const Framebuffer picture = [] {
     TextScreen screen;
     const std::string line =
-        "    5.00           8.41           25.00          30.00           6.80 "
-        " ";
+        "    5.00           8.41           25.00          30.00           6.80";
     for (int row = 1; row <= TextScreen::kRows; ++row) {
       for (int column = 1; column <= TextScreen::kColumns; ++column) {
         TextCell& cell = screen.at(column, row);
@@ -68,19 +69,7 @@ const Framebuffer& FullTextScreen() {
 }
 
 void BM_RepaintText(benchmark::State& state) {
-  const int width = static_cast<int>(state.range(0));
-  const int height = static_cast<int>(state.range(1));
-  const Framebuffer& text = FullTextScreen();
-  SharpPainter painter;
-  painter.resize(width, height);
-  const PixelRect all{0, 0, text.width, text.height};
-  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores)
-    painter.paint(text, all);
-    benchmark::DoNotOptimize(painter.pixels());
-  }
-  state.counters["device_px"] =
-      benchmark::Counter(static_cast<double>(width) * height,
-                         benchmark::Counter::kIsIterationInvariantRate);
+  Repaint(state, FullTextScreen());
 }
 BENCHMARK(BM_RepaintText)
     ->Args({640, 400})
