@@ -53,32 +53,24 @@ var bandgapWords = (function () {
   const status = document.getElementById('status');
   status.parentNode.insertBefore(button, status.nextSibling);
 
-  // `element`'s `property` (or attribute) set to `word` unless it holds it
-  // already: the page's own words are those of its language, and an
-  // unchanged element left alone costs the page's first layout nothing.
-  function show(element, property, word) {
-    if (element[property] !== word) element[property] = word;
-  }
-  function label(element, word) {
-    if (element.getAttribute('aria-label') !== word) element.setAttribute('aria-label', word);
-  }
-
   // The words of the chosen language in the page's marked elements; the
   // button shows the other language's code and names it in that
   // language's own words (marked with its lang); its title says what it
   // does in the page's. The code keeps the row of buttons one row on a
-  // phone.
+  // phone. Each is set only where it changes something (page_dom.js): the
+  // page's own words are those of its language, and an element left alone
+  // costs the page's first layout nothing.
   function apply() {
-    show(document.documentElement, 'lang', language);
-    show(document, 'title', get('title'));
+    bandgapDom.setProperty(document.documentElement, 'lang', language);
+    bandgapDom.setProperty(document, 'title', get('title'));
     document.querySelectorAll('[data-word]').forEach(function (e) {
-      show(e, 'textContent', get(e.dataset.word));
+      bandgapDom.setText(e, get(e.dataset.word));
     });
     document.querySelectorAll('[data-word-title]').forEach(function (e) {
-      show(e, 'title', get(e.dataset.wordTitle));
+      bandgapDom.setProperty(e, 'title', get(e.dataset.wordTitle));
     });
     document.querySelectorAll('[data-word-label]').forEach(function (e) {
-      label(e, get(e.dataset.wordLabel));
+      bandgapDom.setAttribute(e, 'aria-label', get(e.dataset.wordLabel));
     });
     const other = codes[(codes.indexOf(language) + 1) % codes.length];
     button.lang = other;
